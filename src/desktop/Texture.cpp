@@ -1,0 +1,96 @@
+#include "desktop/Texture.h"
+
+#include "desktop/Image.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace desktop {
+
+namespace {
+
+GLuint makeTexture(TextureOptions o) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  const GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  const GLint mag = o.linear ? GL_LINEAR : GL_NEAREST;
+  const GLint min = o.mipmaps ? (o.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  return id;
+}
+
+}  // namespace
+
+Texture::~Texture() { release(); }
+
+Texture::Texture(Texture&& other) noexcept
+    : id_(std::exchange(other.id_, 0u)), size_(other.size_), alphaOnly_(other.alphaOnly_) {}
+
+Texture& Texture::operator=(Texture&& other) noexcept {
+  if (this != &other) {
+    release();
+    id_ = std::exchange(other.id_, 0u);
+    size_ = other.size_;
+    alphaOnly_ = other.alphaOnly_;
+  }
+  return *this;
+}
+
+void Texture::release() {
+  if (id_ != 0) glDeleteTextures(1, &id_);
+  id_ = 0;
+}
+
+Texture Texture::fromImage(const Image& image, TextureOptions options) {
+  return fromRgba(image.width, image.height, image.rgba.data(), options);
+}
+
+Texture Texture::fromRgba(int width, int height, const std::uint8_t* rgba, TextureOptions options) {
+  Texture t;
+  if (width <= 0 || height <= 0 || rgba == nullptr) return t;
+  // Flip so that the image's bottom row is v = 0.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* src = rgba + row * static_cast<std::size_t>(height - 1 - y);
+    std::copy(src, src + row, flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+  }
+  t.id_ = makeTexture(options);
+  t.size_ = {width, height};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return t;
+}
+
+Texture Texture::alphaOnly(int width, int height, TextureOptions options) {
+  Texture t;
+  if (width <= 0 || height <= 0) return t;
+  t.id_ = makeTexture(options);
+  t.size_ = {width, height};
+  t.alphaOnly_ = true;
+  const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  return t;
+}
+
+void Texture::update(int x, int y, int width, int height, const std::uint8_t* pixels) {
+  if (id_ == 0 || width <= 0 || height <= 0 || pixels == nullptr) return;
+  if (x < 0 || y < 0 || x + width > size_.x || y + height > size_.y) return;
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, alphaOnly_ ? GL_RED : GL_RGBA,
+                  GL_UNSIGNED_BYTE, pixels);
+}
+
+}  // namespace desktop
