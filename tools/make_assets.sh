@@ -32,7 +32,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 for n in $(seq 0 60); do
   espeak-ng -v en-us+announcer -s 150 -w "$tmp/raw.wav" "$n"
-  sox "$tmp/raw.wav" -r 22050 -c 1 -b 16 "$numbers/$n.wav" \
+  sox -R "$tmp/raw.wav" -r 22050 -c 1 -b 16 "$numbers/$n.wav" \
     highpass 80 \
     silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse \
     norm -3 compand 0.002,0.1 -60,-60,-30,-14,-20,-9,-10,-5,0,-2 -2 0 0.003 contrast 40 \

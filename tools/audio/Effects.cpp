@@ -1,5 +1,6 @@
 #include "Effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tools {
@@ -39,8 +40,8 @@ Wave wireClank(int rate, Rng& rng) {
     Wave w(rate, 0.6);
     // inharmonic partials of a short stiff wire, damped fast
     struct Partial { double hz, amp, decay; };
-    const Partial partials[] = {{612, 1.0, 0.09}, {1453, 0.6, 0.06}, {2387, 0.45, 0.045},
-                                {3310, 0.3, 0.03}, {4512, 0.2, 0.02}, {287, 0.5, 0.05}};
+    const Partial partials[] = {{612, 1.0, 0.06}, {1453, 0.6, 0.04}, {2387, 0.45, 0.028},
+                                {3310, 0.3, 0.02}, {4512, 0.2, 0.014}, {287, 0.6, 0.05}};
     Biquad dull, thud;
     dull.lowpass(rate, 2800, 0.8);
     thud.bandpass(rate, 180, 1.0);
@@ -93,8 +94,9 @@ Wave risingArpeggio(int rate, Rng& rng) {
 
 namespace {
 
-// One brass note: detuned saws through a low-pass that opens with the attack.
-Wave brass(int rate, double midi, double seconds, double vibratoAfter) {
+// One brass note: detuned saws through a low-pass that opens with the attack;
+// it dies away over its last `release` seconds.
+Wave brass(int rate, double midi, double seconds, double vibratoAfter, double release = 0.03) {
     Wave w(rate, seconds);
     Saw a, b, c;
     Biquad lp;
@@ -108,7 +110,9 @@ Wave brass(int rate, double midi, double seconds, double vibratoAfter) {
             lp.lowpass(rate, hz * (1.5 + 5.5 * open) * (0.8 + 0.2 * std::exp(-t / 0.3)), 0.9);
         }
         const float x = a.next(f, rate) + b.next(f * 1.004, rate) + c.next(f * 0.996, rate);
-        w.s[i] = lp.process(x) * windowEnv(t, seconds, 0.015) * static_cast<float>(0.7 + 0.3 * std::exp(-t / 0.15));
+        const double fall = std::clamp((seconds - t) / release, 0.0, 1.0);
+        w.s[i] = lp.process(x) * windowEnv(t, seconds, 0.015) *
+                 static_cast<float>((0.7 + 0.3 * std::exp(-t / 0.15)) * fall * fall);
     }
     return w;
 }
@@ -120,7 +124,7 @@ Wave fanfare(int rate, Rng& rng) {
     // "ta-da" pick-ups, then the held chord
     w.mix(brass(rate, 67, 0.11, 1.0), 0.0, 0.5f);
     w.mix(brass(rate, 67, 0.11, 1.0), 0.13, 0.5f);
-    for (double n : {60.0, 64.0, 67.0, 72.0}) w.mix(brass(rate, n, 1.15, 0.25), 0.26, n == 72.0 ? 0.45f : 0.35f);
+    for (double n : {60.0, 64.0, 67.0, 72.0}) w.mix(brass(rate, n, 1.45, 0.25, 0.7), 0.26, n == 72.0 ? 0.45f : 0.35f);
     // sparkle over the chord
     const double sparkle[] = {84, 88, 91, 96, 100};
     for (int k = 0; k < 5; ++k) w.mix(bell(rate, noteHz(sparkle[k]), 0.8, 0.25, rng), 0.28 + 0.045 * k, 0.18f);
@@ -132,6 +136,7 @@ Wave fanfare(int rate, Rng& rng) {
         const double t = static_cast<double>(i) / rate;
         cym.s[i] = hp.process(rng.noise()) * percEnv(t, 0.005, 0.35);
     }
+    cym.fadeOut(0.6);
     w.mix(cym, 0.26, 0.25f);
     addReverb(w, 0.6, 0.35, 0.35f);
     w.fadeOut(0.3);

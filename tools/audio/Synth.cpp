@@ -156,7 +156,7 @@ Wave bell(int rate, double hz, double seconds, double decay, Rng& rng) {
                                          std::sin(2 * kPi * f * t + phase0));
         }
     }
-    w.fadeOut(0.01);
+    w.fadeOut(seconds * 0.3);
     return w;
 }
 

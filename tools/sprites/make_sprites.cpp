@@ -317,18 +317,18 @@ Canvas throwFrame(int frame) {
     Arm arm{};
     if (frame == 1) arm = {{s.x + 44, s.y + 6}, {s.x + 52, s.y - 38}};        // dart up by the eye
     else if (frame == 2) arm = {{s.x + 44, s.y + 6}, {s.x + 20, s.y - 30}};   // drawn back
-    else arm = {{s.x + 50, s.y - 6}, {s.x + 96, s.y - 16}};                   // pushed forward
+    else arm = {{s.x + 40, s.y - 6}, {s.x + 78, s.y - 16}};                   // pushed forward
     const Person p = person(x, foot, h, nullptr, &arm);
     posedPerson(c, p, false, true);
     // the dart: in the hand, or flying off to the right
-    const Vec2 tip = frame == 3 ? Vec2{236, s.y - 36} : Vec2{arm.hand.x + 24, arm.hand.y - 8};
+    const Vec2 tip = frame == 3 ? Vec2{248, s.y - 40} : Vec2{arm.hand.x + 24, arm.hand.y - 8};
     const Vec2 tail{tip.x - 34, tip.y + 8};
     const Sdf dart = unite({capsule(tail, tip, 5), polygon({{tail.x, tail.y}, {tail.x - 10, tail.y - 10}, {tail.x + 4, tail.y - 2}}),
                             polygon({{tail.x, tail.y}, {tail.x - 6, tail.y + 12}, {tail.x + 6, tail.y + 3}})});
     c.fill(grow(dart, 3), kInk.withAlpha(0.85f));
     c.fill(dart, rgb(0xEF4444));
     if (frame == 3) {
-        for (float dy : {-10.0f, 4.0f}) c.fill(capsule({tail.x - 44, tail.y + dy}, {tail.x - 16, tail.y + dy}, 4), kGold);
+        for (float dy : {-8.0f, 4.0f}) c.fill(capsule({tail.x - 34, tail.y + dy}, {tail.x - 18, tail.y + dy}, 4), kGold);
     }
     return c;
 }
