@@ -1,0 +1,88 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: darts [options]\n"
+         "  An augmented-reality darts game: aim with your right arm (or the mouse or a finger),\n"
+         "  throw with a forward thrust of the forearm (or a click), choose with K, J and L.\n"
+         "\n"
+         "options:\n"
+         "  --scene NAME      open the scene file scenes/NAME.json (default: Empty)\n"
+         "  --frames N        run N frames, then exit (default: run until quit)\n"
+         "  --headless        run without a window (tests, CI)\n"
+         "  --fps N           frame rate of a headless run (default: 60)\n"
+         "  --data DIR        folder of scenes and resources (default: the game's scenes/)\n"
+         "  --language LANG   device language, e.g. en, ru, zh_CN, zh_TW (default: from LANG)\n"
+         "  --seed N          seed of the random generator (default: 5489)\n"
+         "  --help            show this text\n"
+         "\n"
+         "exit codes: 0 done, 2 bad command line or broken scene file\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string_view>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= args.size()) {
+        r.error = std::string(a) + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--scene") {
+      if (!value(v)) return r;
+      o.scene = std::string(v);
+    } else if (a == "--data") {
+      if (!value(v)) return r;
+      o.dataDir = std::string(v);
+    } else if (a == "--language") {
+      if (!value(v)) return r;
+      o.language = std::string(v);
+    } else if (a == "--frames") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+        r.error = "--frames takes a whole number of frames, 0 or more";
+        return r;
+      }
+    } else if (a == "--fps") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.fps) || !std::isfinite(o.fps) || o.fps < 1.0f || o.fps > 1000.0f) {
+        r.error = "--fps takes a frame rate from 1 to 1000";
+        return r;
+      }
+    } else if (a == "--seed") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.seed)) {
+        r.error = "--seed takes a whole number from 0 to 4294967295";
+        return r;
+      }
+    } else {
+      r.error = "unknown option " + std::string(a);
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#include "engine/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Log.h"
+
+#ifndef DARTS_DATA_DIR
+#define DARTS_DATA_DIR "scenes"
+#endif
+
+namespace engine {
+
+std::shared_ptr<TextAsset> TextAsset::Load(const std::filesystem::path& file, Resources&) {
+  auto text = Resources::ReadFile(file);
+  if (!text) return nullptr;
+  auto asset = std::make_shared<TextAsset>();
+  asset->text = std::move(*text);
+  return asset;
+}
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+bool Resources::IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  for (char c : path)
+    if (c == '\\' || c == ':' || c == '\0' || static_cast<unsigned char>(c) < 0x20) return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::string_view part = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
+                                                        std::span<const std::string_view> extensions) const {
+  if (!IsSafePath(path)) {
+    Log::Error("Resources: refused the path \"" + std::string(path) +
+               "\": a resource path is relative to the data folder and may not leave it");
+    return std::nullopt;
+  }
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(root_, ec);
+  for (std::string_view ext : extensions) {
+    std::filesystem::path file = root_ / (std::string(path) + std::string(ext));
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    // A link inside the data folder must not lead out of it either.
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+    if (ec) continue;
+    auto [rootEnd, unused] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    if (rootEnd != base.end()) {
+      Log::Error("Resources: refused \"" + std::string(path) + "\": it leads out of the data folder");
+      return std::nullopt;
+    }
+    return file;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  auto asset = Load<TextAsset>(path);
+  if (!asset) return std::nullopt;
+  return asset->text;
+}
+
+std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(out).str();
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* dir = std::getenv("DARTS_DATA_DIR"); dir && *dir) return dir;
+  return DARTS_DATA_DIR;
+}
+
+}  // namespace engine

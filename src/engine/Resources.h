@@ -1,0 +1,68 @@
+#pragma once
+// Resources by path without extension ("Audio/NumberLoud/60",
+// "SpriteAtlas/ButtonAtlas", "Data/joint_xyz"), read from the game's data
+// folder (scenes/). A path that would leave that folder is refused and logged;
+// a missing resource is none.
+//
+// A resource type R provides
+//   static constexpr std::array<std::string_view, N> kExtensions;  // tried in order
+//   static std::shared_ptr<R> Load(const std::filesystem::path& file, Resources& from);
+// and is cached per path after its first load.
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+namespace engine {
+
+// A text resource (".txt", ".json", ".csv" or no extension).
+struct TextAsset {
+  static constexpr std::array<std::string_view, 4> kExtensions{".txt", ".json", ".csv", ""};
+  static std::shared_ptr<TextAsset> Load(const std::filesystem::path& file, class Resources& from);
+  std::string text;
+};
+
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // The file for a resource path with one of the extensions, if it exists
+  // inside the root. Unsafe paths are refused with a log line.
+  std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                               std::span<const std::string_view> extensions) const;
+  // True when the path is a plain relative path that stays inside the root.
+  static bool IsSafePath(std::string_view path);
+
+  template <class R>
+  std::shared_ptr<const R> Load(std::string_view path) {
+    const Key key{std::type_index(typeid(R)), std::string(path)};
+    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const R>(it->second);
+    std::shared_ptr<const R> loaded;
+    if (auto file = Resolve(path, R::kExtensions)) loaded = R::Load(*file, *this);
+    cache_.emplace(key, loaded);  // a miss is remembered too
+    return loaded;
+  }
+
+  std::optional<std::string> LoadText(std::string_view path);
+  // Reads a whole file; none when it cannot be read.
+  static std::optional<std::string> ReadFile(const std::filesystem::path& file);
+
+ private:
+  using Key = std::pair<std::type_index, std::string>;
+  std::filesystem::path root_;
+  std::map<Key, std::shared_ptr<const void>> cache_;
+};
+
+// The game's data folder: $DARTS_DATA_DIR, else the folder given at build time.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#pragma once
+// The world: every loaded scene object, the frame loop, clocks, input,
+// random numbers, resources and the behaviour types scene files may name.
+//
+// Frame order (World::Step), one step per engine frame:
+//   1. advance game time by the frame's delta (always > 0)
+//   2. first-active steps of live behaviours that have not had theirs
+//   3. per-frame steps of live behaviours, in creation order
+//   4. resume waiting timed sequences, in start order
+//   5. frame hooks in registration order (tweens, then the app's own)
+//   6. free the objects destroyed during the frame
+// Behaviours created during a frame get their first steps next frame. No
+// game rule depends on this order, but tests rely on it being repeatable.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Language.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneObject.h"
+#include "engine/Sequence.h"
+#include "engine/Template.h"
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+
+struct SceneLoadResult {
+  bool ok = true;
+  std::string error;  // "file: JSON path: what is wrong" when !ok
+};
+
+struct WorldConfig {
+  std::filesystem::path dataDir = DefaultDataDir();  // resources and scene files
+  const Clock* realClock = nullptr;                  // none: the world's own steady clock
+  std::uint32_t seed = 5489u;
+  SystemLanguage language = SystemLanguage::English;
+  int screenWidth = 1280;  // pixels
+  int screenHeight = 720;
+};
+
+class World {
+ public:
+  static constexpr float kMinDelta = 1e-6f;  // seconds; a frame never has a delta of 0
+  static constexpr float kMaxDelta = 0.25f;  // seconds; longer frames are cut to this
+
+  explicit World(WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world that scene singletons look in: the one made last and still alive.
+  static World* Current();
+
+  // Frame.
+  void Step(float deltaSeconds);
+  const GameTime& time() const { return time_; }
+  double RealTime() const { return realClock_->Seconds(); }
+  void SetTimeScale(float scale) { time_.timeScale = scale; }
+  using FrameHook = std::function<void(World&)>;
+  void AddFrameHook(FrameHook hook) { hooks_.push_back(std::move(hook)); }
+
+  InputState& input() { return input_; }
+  Random& random() { return random_; }
+  Resources& resources() { return resources_; }
+  TypeRegistry& types() { return types_; }
+  SystemLanguage language() const { return language_; }
+  void SetLanguage(SystemLanguage language) { language_ = language; }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height);
+
+  // Layers by name ("Default" is 0); a new name gets the next free index.
+  int LayerIndex(std::string_view name);
+  std::string_view LayerName(int index) const;
+
+  // Objects.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  std::size_t RootCount() const { return roots_.size(); }
+  SceneObject* Root(std::size_t index) const { return roots_[index].get(); }
+  // The first object with that name in hierarchy order (active or not), or
+  // by path "Top/Child/Grandchild".
+  SceneObject* Find(std::string_view nameOrPath) const;
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const {
+    for (const auto& r : roots_)
+      if (!r->destroyed_)
+        if (T* t = r->GetInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  int Count(bool includeInactive = false) const {
+    std::vector<T*> all;
+    for (const auto& r : roots_)
+      if (!r->destroyed_) r->GetAllInChildren<T>(all, includeInactive);
+    return static_cast<int>(all.size());
+  }
+  // Copies a template into the scene (at the top, or under `parent`).
+  // Returns none and logs when the recipe fails.
+  SceneObject* Instantiate(const Template& recipe, SceneObject* parent = nullptr);
+  // Destroys the object and its subtree: its behaviours get their disabled
+  // and destruction steps now, references to it read as none from now on,
+  // and its memory is freed at the end of the frame.
+  void Destroy(SceneObject& object);
+  void Destroy(Behaviour& behaviour);
+  void KeepAcrossLoads(SceneObject& object);
+
+  // Scenes: "<dataDir>/<name>.json". Objects not kept across loads are
+  // destroyed first. On an error nothing of the new scene stays.
+  SceneLoadResult LoadScene(std::string_view name);
+  SceneLoadResult LoadSceneText(std::string_view text, std::string_view fileName);
+  const std::string& sceneName() const { return sceneName_; }
+  // Templates the loaded scenes described, by name.
+  std::shared_ptr<const Template> FindTemplate(std::string_view name) const;
+  void AddTemplate(std::shared_ptr<const Template> recipe);
+
+  // Timed sequences (behaviours use their own Start/StopSequence).
+  bool IsSequenceRunning(SequenceId id) const;
+  std::size_t RunningSequenceCount() const;
+
+  // While a build is open, new behaviours wait with their creation steps
+  // until the build closes (scene loading and template copies use this).
+  void BeginBuild();
+  void EndBuild();
+  // Frees destroyed objects now (the frame step does it at its end).
+  void FlushDestroyed();
+
+ private:
+  friend class Behaviour;
+  friend class SceneObject;
+  friend class SceneLoader;
+
+  struct RunningSequence {
+    Behaviour* owner = nullptr;
+    std::string name;
+    SequenceId id = 0;
+    Sequence::Handle handle;
+    bool executing = false;
+    bool stopped = false;
+  };
+
+  void Attach(SceneObject& object, std::unique_ptr<Behaviour> behaviour);
+  void RunCreation(Behaviour& b);
+  void Refresh(SceneObject& object);  // live flags of the subtree changed
+  void SetLive(Behaviour& b, bool live);
+  void DestroyTree(SceneObject& object, bool runSteps);
+  void DestroyBehaviour(Behaviour& b, bool runSteps);
+  void Discard(SceneObject& object);  // destroy without steps (failed builds)
+
+  SequenceId StartSequence(Behaviour& owner, std::string_view name, Sequence sequence);
+  void StopSequences(const Behaviour& owner, std::string_view name, bool all);
+  int CountSequences(const Behaviour& owner, std::string_view name) const;
+  bool Resume(RunningSequence& s);
+  void ResumeSequences();
+  void CompactSequences();
+  bool IsDue(const Sequence::promise_type& p) const;
+
+  std::unique_ptr<SceneObject> Detach(SceneObject& object);
+  void Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
+
+  SteadyClock ownClock_;
+  const Clock* realClock_;
+  GameTime time_;
+  InputState input_;
+  Random random_;
+  Resources resources_;
+  TypeRegistry types_;
+  SystemLanguage language_;
+  int screenWidth_;
+  int screenHeight_;
+  std::vector<std::string> layers_{"Default"};
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  bool behavioursDirty_ = false;
+  std::vector<std::unique_ptr<SceneObject>> graveyard_;
+  std::vector<std::unique_ptr<Behaviour>> behaviourGraveyard_;
+  std::vector<std::vector<Behaviour*>> pendingCreation_;
+
+  std::vector<std::unique_ptr<RunningSequence>> sequences_;
+  SequenceId nextSequenceId_ = 1;
+  bool sequencesDirty_ = false;
+
+  std::vector<FrameHook> hooks_;
+  std::vector<std::shared_ptr<const Template>> templates_;
+  std::string sceneName_;
+  World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine
