@@ -37,7 +37,7 @@ public:
   static constexpr Rect kTextLatin{{440, 610}, {400, 80}};    // "Darts"
   static constexpr Rect kTextCyrillic{{440, 520}, {400, 80}}; // "Дартс"
   static constexpr Rect kTextChinese{{440, 430}, {400, 80}};  // "飞镖"
-  static constexpr glm::vec3 kCubePosition{-2.2f, 0.2f, 0.0f};
+  static constexpr glm::vec3 kCubePosition{-2.7f, -0.1f, 0.0f};
   static constexpr glm::vec3 kParticleCentre{2.2f, -0.6f, 0.0f};
   static constexpr glm::vec4 kCubeColour{1.0f, 0.55f, 0.15f, 1.0f};
   static constexpr glm::vec4 kParticleColour{0.2f, 0.9f, 1.0f, 1.0f};

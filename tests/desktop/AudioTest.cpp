@@ -1,0 +1,161 @@
+#include "desktop/AudioClip.h"
+#include "desktop/AudioDevice.h"
+#include "desktop/AudioSource.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include <unistd.h>
+
+using desktop::AudioClip;
+using desktop::AudioDevice;
+using desktop::AudioSource;
+using desktop::ClipData;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path tempFile(const std::string& name) {
+  return fs::temp_directory_path() / ("desktop_" + std::to_string(getpid()) + "_" + name);
+}
+
+// Frequency of channel 0 from rising zero crossings over the part that sounds.
+double measuredFrequency(const ClipData& clip) {
+  const auto ch = static_cast<std::size_t>(clip.channels);
+  std::size_t first = clip.frames();
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < clip.frames(); ++i) {
+    if (std::abs(clip.samples[i * ch]) > 2000) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  if (last <= first) return 0;
+  std::size_t crossings = 0, firstCrossing = 0, lastCrossing = 0;
+  for (std::size_t i = first + 1; i <= last; ++i) {
+    if (clip.samples[(i - 1) * ch] < 0 && clip.samples[i * ch] >= 0) {
+      if (crossings == 0) firstCrossing = i;
+      lastCrossing = i;
+      ++crossings;
+    }
+  }
+  if (crossings < 2) return 0;
+  return static_cast<double>(crossings - 1) * clip.sampleRate / static_cast<double>(lastCrossing - firstCrossing);
+}
+
+}  // namespace
+
+TEST(AudioDevice, NoSoundDeviceRunsSilently) {
+  setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+  const AudioDevice device;
+  EXPECT_FALSE(device.available());
+  EXPECT_NE(device.status().find("silently"), std::string::npos) << device.status();
+
+  const AudioClip clip(device, ClipData::sine(440, 0.5f));
+  EXPECT_EQ(clip.buffer(), 0u);
+  EXPECT_NEAR(clip.seconds(), 0.5f, 1e-3f);
+  AudioSource source(device);
+  source.setClip(&clip);
+  source.setLoop(true);
+  source.setPitch(0.0f);
+  source.setVolume(-1.0f);
+  source.play();
+  EXPECT_FALSE(source.playing());
+  EXPECT_TRUE(source.loop());
+  EXPECT_FLOAT_EQ(source.pitch(), 0.01f);  // kept within what OpenAL accepts
+  EXPECT_FLOAT_EQ(source.volume(), 0.0f);
+  device.status();  // the caller logs it once; nothing else to do
+}
+
+TEST(AudioDevice, PlaysLoopsAndStopsOnTheNullDevice) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  const AudioDevice device;
+  ASSERT_TRUE(device.available()) << device.status();
+  const AudioClip clip(device, ClipData::sine(440, 0.05f));
+  AudioSource once(device);
+  AudioSource looped(device);
+  once.setClip(&clip);
+  looped.setClip(&clip);
+  looped.setLoop(true);
+  once.play();
+  looped.play();
+  EXPECT_TRUE(once.playing());
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_FALSE(once.playing());  // a 50 ms clip is over
+  EXPECT_TRUE(looped.playing());
+  looped.stop();
+  EXPECT_FALSE(looped.playing());
+  looped.setClip(nullptr);
+  looped.play();  // no clip: stays quiet
+  EXPECT_FALSE(looped.playing());
+}
+
+TEST(AudioDevice, PitchScalesTheFrequencyInTheWrittenWave) {
+  const fs::path wav = tempFile("out.wav");
+  const fs::path conf = tempFile("alsoft.conf");
+  std::ofstream(conf) << "[general]\ndrivers=wave\nfrequency=48000\nchannels=mono\n[wave]\nfile=" << wav.string()
+                      << "\n";
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  unsetenv("ALSOFT_DRIVERS");
+  {
+    const AudioDevice device;
+    ASSERT_TRUE(device.available()) << device.status();
+    const AudioClip clip(device, ClipData::sine(440, 0.6f, 44100, 0.8f));
+    AudioSource source(device);
+    source.setClip(&clip);
+    source.setPitch(1.05f);
+    source.play();
+    for (int i = 0; i < 200 && source.playing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(source.playing());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the writer catch up
+  }  // closing the device finishes the file
+  std::string error;
+  const auto out = ClipData::load(wav.string(), error);
+  fs::remove(wav);
+  fs::remove(conf);
+  ASSERT_TRUE(out) << error;
+  const double f = measuredFrequency(*out);
+  EXPECT_NEAR(f / 440.0, 1.05, 0.005) << f << " Hz";
+}
+
+TEST(ClipData, ReadsWavAndOggAndRejectsMissingFiles) {
+  const ClipData tone = ClipData::sine(1000, 0.25f, 22050);
+  EXPECT_EQ(tone.frames(), 5512u);
+  EXPECT_NEAR(measuredFrequency(tone), 1000.0, 1.0);
+
+  const struct {
+    const char* name;
+    int format;
+  } formats[] = {{"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16}, {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}};
+  for (const auto& f : formats) {
+    const fs::path path = tempFile(f.name);
+    SF_INFO info{};
+    info.samplerate = tone.sampleRate;
+    info.channels = 1;
+    info.format = f.format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    sf_writef_short(file, tone.samples.data(), static_cast<sf_count_t>(tone.frames()));
+    sf_close(file);
+
+    std::string error;
+    const auto clip = ClipData::load(path.string(), error);
+    fs::remove(path);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_EQ(clip->sampleRate, 22050);
+    EXPECT_NEAR(clip->seconds(), 0.25f, 0.01f) << f.name;
+    EXPECT_NEAR(measuredFrequency(*clip), 1000.0, 5.0) << f.name;
+  }
+
+  std::string error;
+  EXPECT_FALSE(ClipData::load("/no/such/clip.ogg", error));
+  EXPECT_NE(error.find("/no/such/clip.ogg"), std::string::npos);
+}

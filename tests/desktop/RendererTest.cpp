@@ -1,0 +1,223 @@
+#include "OffscreenFixture.h"
+
+#include "desktop/GpuMesh.h"
+#include "desktop/MeshData.h"
+#include "desktop/SmokeScene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+
+using desktop::FillMode;
+using desktop::Image;
+using desktop::MeshMaterial;
+using desktop::Quad2D;
+using desktop::SmokeScene;
+
+namespace {
+
+using RendererTest = OffscreenFixture;
+
+// A point on a circle around c: angle in turns from 12 o'clock, clockwise.
+glm::vec2 clockPoint(glm::vec2 c, float radius, float turns) {
+  const float a = turns * 2.0f * std::numbers::pi_v<float>;
+  return c + radius * glm::vec2(std::sin(a), std::cos(a));
+}
+
+}  // namespace
+
+TEST_F(RendererTest, SmokeSceneDrawsEveryPrimitiveWhereExpected) {
+  std::string error;
+  auto scene = SmokeScene::create(error);
+  ASSERT_TRUE(scene) << error;
+  scene->draw(*renderer, *text, size);
+  const Image img = renderer->readPixels();
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  const glm::u8vec4 clear = u8(SmokeScene::kClear);
+  EXPECT_TRUE(near(at(img, 5, 5), clear)) << at(img, 5, 5);
+
+  // The textured quad keeps the image the right way up: red and green on top.
+  const glm::vec2 q = SmokeScene::kQuad.position;
+  EXPECT_EQ(at(img, q + glm::vec2(50, 150)), glm::u8vec4(255, 0, 0, 255));
+  EXPECT_EQ(at(img, q + glm::vec2(150, 150)), glm::u8vec4(0, 255, 0, 255));
+  EXPECT_EQ(at(img, q + glm::vec2(50, 50)), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(at(img, q + glm::vec2(150, 50)), glm::u8vec4(255, 255, 255, 255));
+
+  // The ring is drawn from 12 o'clock clockwise up to 0.6 of a turn.
+  const glm::vec2 c = SmokeScene::kRing.position + SmokeScene::kRing.size * 0.5f;
+  const float r = 0.78f * SmokeScene::kRing.size.x * 0.5f;  // middle of the ring's width
+  for (float turns : {0.02f, 0.25f, 0.5f, 0.58f}) {
+    EXPECT_TRUE(near(at(img, clockPoint(c, r, turns)), {255, 217, 26, 255}, 20)) << turns;
+  }
+  for (float turns : {0.62f, 0.75f, 0.98f}) {
+    EXPECT_TRUE(near(at(img, clockPoint(c, r, turns)), clear)) << turns;
+  }
+  EXPECT_TRUE(near(at(img, c), clear));  // the hole
+
+  // The bar is bright up to 70 % of its width.
+  const auto& bar = SmokeScene::kBar;
+  EXPECT_TRUE(near(at(img, bar.position + glm::vec2(bar.size.x * 0.65f, 12)), {51, 230, 77, 255}));
+  EXPECT_TRUE(near(at(img, bar.position + glm::vec2(bar.size.x * 0.75f, 12)), {26, 77, 26, 255}));
+
+  // The lit cube is orange-ish and darker than its colour on the faces turned from the light.
+  const glm::u8vec4 cube = at(img, scene->toPixel(SmokeScene::kCubePosition, size));
+  EXPECT_GT(cube.r, cube.b + 40) << cube;
+  EXPECT_LT(cube.r, 255) << cube;
+
+  // The centre particle adds cyan over the background.
+  const glm::u8vec4 p = at(img, scene->toPixel(SmokeScene::kParticleCentre, size));
+  EXPECT_GT(p.b, 200) << p;
+  EXPECT_GT(p.g, 150) << p;
+  EXPECT_LT(p.r, 150) << p;
+}
+
+TEST_F(RendererTest, RadialFillShowsATurnFractionClockwiseFromTheTop) {
+  const glm::vec2 centre(640, 360);
+  const float fills[] = {0.0f, 0.12f, 0.3f, 0.58f, 0.8f, 1.0f};  // off the sampled turns
+  for (float fill : fills) {
+    renderer->beginFrame(size, {0, 0, 0, 1});
+    Quad2D q;
+    q.position = centre - glm::vec2(100);
+    q.size = glm::vec2(200);
+    q.fill = FillMode::Radial360;
+    q.fillAmount = fill;
+    renderer->drawQuad(q);
+    const Image img = renderer->readPixels();
+    for (float turns = 0.05f; turns < 1.0f; turns += 0.1f) {
+      const bool drawn = turns < fill;
+      const glm::u8vec4 px = at(img, clockPoint(centre, 60, turns));
+      EXPECT_EQ(px.r, drawn ? 255 : 0) << "fill " << fill << " at " << turns << " turns";
+    }
+  }
+}
+
+TEST_F(RendererTest, LinearFillsAndAlphaBlending) {
+  renderer->beginFrame(size, {0, 0, 0, 1});
+  Quad2D q;
+  q.size = {100, 100};
+  q.position = {100, 100};
+  q.fill = FillMode::Horizontal;
+  q.fillAmount = 0.3f;
+  renderer->drawQuad(q);
+  q.position = {300, 100};
+  q.fill = FillMode::Vertical;
+  renderer->drawQuad(q);
+  q.position = {500, 100};
+  q.fill = FillMode::None;
+  q.colour = {1, 1, 1, 0.5f};
+  renderer->drawQuad(q);
+  q.position = {700, 100};
+  q.rotation = std::numbers::pi_v<float> / 4;  // a diamond: its corners are empty
+  q.colour = {1, 1, 1, 1};
+  renderer->drawQuad(q);
+  const Image img = renderer->readPixels();
+  EXPECT_EQ(at(img, 120, 150).r, 255);
+  EXPECT_EQ(at(img, 140, 150).r, 0);
+  EXPECT_EQ(at(img, 350, 120).r, 255);
+  EXPECT_EQ(at(img, 350, 140).r, 0);
+  EXPECT_NEAR(at(img, 550, 150).r, 128, 2);
+  EXPECT_EQ(at(img, 750, 150).r, 255);
+  EXPECT_EQ(at(img, 703, 103).r, 0);
+  EXPECT_EQ(at(img, 750, 197).r, 255);  // the top point of the diamond reaches beyond the square
+}
+
+TEST_F(RendererTest, TextureOffsetScrollsTheTexture) {
+  // Left half red, right half green; a full-frame unlit quad shows it.
+  Image two(2, 1);
+  two.setPixel(0, 0, {255, 0, 0, 255});
+  two.setPixel(1, 0, {0, 255, 0, 255});
+  const auto tex = desktop::Texture::fromImage(two, {true, false, false});
+  const auto mesh = desktop::GpuMesh::upload(desktop::MeshData::quad(2, 2));
+  MeshMaterial m;
+  m.texture = &tex;
+  m.lit = false;
+  for (float offset : {0.0f, 0.5f, 1.0f, -0.5f}) {
+    renderer->beginFrame(size);
+    renderer->setCamera(glm::mat4(1), glm::mat4(1));
+    m.textureOffset = {offset, 0};
+    renderer->drawMesh(mesh, glm::mat4(1), m);
+    const Image img = renderer->readPixels();
+    const bool swapped = std::fmod(std::abs(offset), 1.0f) == 0.5f;
+    EXPECT_EQ(at(img, 100, 360), swapped ? glm::u8vec4(0, 255, 0, 255) : glm::u8vec4(255, 0, 0, 255)) << offset;
+    EXPECT_EQ(at(img, 1180, 360), swapped ? glm::u8vec4(255, 0, 0, 255) : glm::u8vec4(0, 255, 0, 255)) << offset;
+  }
+}
+
+TEST_F(RendererTest, DepthTestKeepsTheNearerMeshInEitherOrder) {
+  const auto mesh = desktop::GpuMesh::upload(desktop::MeshData::quad(2, 2));
+  MeshMaterial near, far;
+  near.lit = far.lit = false;
+  near.colour = {1, 0, 0, 1};
+  far.colour = {0, 0, 1, 1};
+  const glm::mat4 nearModel = glm::translate(glm::mat4(1), {0, 0, -0.5f});
+  const glm::mat4 farModel = glm::translate(glm::mat4(1), {0, 0, 0.5f});
+  for (bool nearFirst : {true, false}) {
+    renderer->beginFrame(size);
+    renderer->setCamera(glm::mat4(1), glm::mat4(1));
+    if (nearFirst) renderer->drawMesh(mesh, nearModel, near);
+    renderer->drawMesh(mesh, farModel, far);
+    if (!nearFirst) renderer->drawMesh(mesh, nearModel, near);
+    EXPECT_EQ(at(renderer->readPixels(), 640, 360), glm::u8vec4(255, 0, 0, 255)) << nearFirst;
+  }
+}
+
+TEST_F(RendererTest, DirectionalLightPlusAmbient) {
+  const auto mesh = desktop::GpuMesh::upload(desktop::MeshData::quad(2, 2));  // faces +Z, the viewer
+  MeshMaterial m;
+  m.colour = {0.5f, 0.5f, 0.5f, 1};
+  const struct {
+    glm::vec3 direction;
+    float expected;  // 0..1 of the material colour
+  } cases[] = {
+      {{0, 0, -1}, 1.0f + 0.25f},        // straight at the face
+      {{0, 0, 1}, 0.25f},                // from behind: ambient only
+      {{0, -1, 0}, 0.25f},               // grazing
+      {{0, -1, -1}, 0.7071f + 0.25f},    // 45 degrees
+  };
+  for (const auto& c : cases) {
+    renderer->beginFrame(size);
+    renderer->setCamera(glm::mat4(1), glm::mat4(1));
+    renderer->setLighting({c.direction, glm::vec3(1), 1.0f, glm::vec3(0.25f)});
+    renderer->drawMesh(mesh, glm::mat4(1), m);
+    EXPECT_NEAR(at(renderer->readPixels(), 640, 360).g, 0.5f * c.expected * 255.0f, 2.0f) << c.direction.z;
+  }
+}
+
+TEST_F(RendererTest, FrameReadsBackToAPngAndLoadsAgain) {
+  renderer->beginFrame(size, {0.2f, 0.4f, 0.6f, 1});
+  Quad2D q;
+  q.position = {0, 0};
+  q.size = {10, 10};
+  q.colour = {1, 0, 0, 1};
+  renderer->drawQuad(q);
+  const Image img = renderer->readPixels();
+  EXPECT_EQ(img.pixel(0, 719), glm::u8vec4(255, 0, 0, 255));  // bottom-left corner, top-row-first image
+
+  const auto path = (std::filesystem::temp_directory_path() / ("desktop_readback_" + std::to_string(getpid()) + ".png")).string();
+  std::string error;
+  ASSERT_TRUE(img.savePng(path, error)) << error;
+  const auto back = Image::load(path, error);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->rgba, img.rgba);
+
+  EXPECT_FALSE(Image::load("/no/such/picture.png", error));
+  EXPECT_NE(error.find("/no/such/picture.png"), std::string::npos);
+  EXPECT_FALSE(img.savePng("/no/such/folder/x.png", error));
+}
+
+TEST_F(RendererTest, InvalidMeshUploadsAsNothingToDraw) {
+  desktop::MeshData bad = desktop::MeshData::quad();
+  bad.indices[0] = 42;
+  std::string error;
+  const auto mesh = desktop::GpuMesh::upload(bad, &error);
+  EXPECT_TRUE(mesh.empty());
+  EXPECT_FALSE(error.empty());
+  renderer->beginFrame(size);
+  renderer->drawMesh(mesh, glm::mat4(1), {});  // harmless
+  EXPECT_EQ(renderer->stats().drawCalls, 0);
+}

@@ -1,0 +1,63 @@
+#include "desktop/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+using desktop::Key;
+using desktop::TouchPhase;
+
+// Drives a real X11 window with xdotool. Runs under Xvfb through the
+// desktop_xvfb_input CTest entry (tests/desktop/run_xvfb.sh does the same by
+// hand); skipped when there is no display.
+TEST(WindowX11, XdotoolKeyAndClickArriveInTheFrameInput) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a";
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  desktop::WindowOptions options;
+  options.title = "darts-xdotool-" + std::to_string(getpid());
+  options.width = 640;
+  options.height = 480;
+  std::string error;
+  auto window = desktop::Window::open(options, error);
+  ASSERT_TRUE(window) << error;
+  for (int i = 0; i < 10; ++i) {  // let the window map
+    window->pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+
+  const std::string command = "xdotool search --sync --name '" + options.title +
+                              "' windowfocus --sync mousemove --window %1 --sync 200 100 "
+                              "click 1 key a";
+  auto driver = std::async(std::launch::async, [command] { return std::system(command.c_str()); });
+
+  bool pressedA = false, releasedA = false, began = false, ended = false;
+  glm::vec2 where{-1};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline && !(pressedA && releasedA && began && ended)) {
+    const auto& in = window->pump();
+    pressedA = pressedA || in.pressed.has(Key::A);
+    releasedA = releasedA || in.released.has(Key::A);
+    for (const auto& t : in.touches) {
+      if (t.phase == TouchPhase::Began) {
+        began = true;
+        where = t.position;
+      }
+      ended = ended || t.phase == TouchPhase::Ended;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(driver.get(), 0) << "xdotool failed: " << command;
+  EXPECT_TRUE(pressedA);
+  EXPECT_TRUE(releasedA);
+  EXPECT_TRUE(began);
+  EXPECT_TRUE(ended);
+  // 100 points from the top of a 480-point window is 380 from the bottom.
+  EXPECT_NEAR(where.x, 200.0f * float(window->drawableSize().x) / 640.0f, 1.0f);
+  EXPECT_NEAR(where.y, 380.0f * float(window->drawableSize().y) / 480.0f, 1.0f);
+}
