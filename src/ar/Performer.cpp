@@ -70,17 +70,22 @@ Performer::Performer(PerformerParams params, PerformerScript script)
 
 Performer::ArmPose Performer::RestPose() const {
   const float a = shape_.ArmLength();
-  return {{0.06f * a, -0.95f * a, 0.08f * a}, {0.0f, 0.0f, -1.0f}, true};
+  return {{0.06f * a, -0.95f * a, 0.08f * a}, {0.0f, 0.0f, -1.0f}, Kind::Rest};
 }
 
 Performer::ArmPose Performer::RaisePose() const {
   const float a = shape_.ArmLength();
-  return {{0.15f * a, 0.88f * a, 0.17f * a}, {1.0f, 0.0f, -0.3f}, false};
+  return {{0.06f * a, 0.88f * a, 0.17f * a}, {1.0f, 0.0f, -0.3f}, Kind::Raised};
 }
 
 Performer::ArmPose Performer::StretchPose() const {
   const float a = shape_.ArmLength();
-  return {{0.92f * a, -0.25f * a, 0.10f * a}, {0.0f, -1.0f, -0.4f}, false};
+  return {{0.92f * a, -0.25f * a, 0.10f * a}, {0.0f, -1.0f, -0.4f}, Kind::Side};
+}
+
+Performer::ArmPose Performer::SidePose() const {
+  const float a = shape_.ArmLength();
+  return {{0.62f * a, -0.77f * a, -0.12f * a}, {0.0f, -1.0f, -0.6f}, Kind::Side};
 }
 
 Performer::ArmPose Performer::HipPose() const {
@@ -88,7 +93,7 @@ Performer::ArmPose Performer::HipPose() const {
   // the elbow points out to the side and a little back.
   const float out = shape_.hipHalfWidth + 0.05f - 0.5f * shape_.shoulderWidth;
   const float up = shape_.hipY + 0.06f * shape_.height - shape_.shoulderY;
-  return {{out, up, -0.01f}, {1.0f, 0.0f, -0.35f}, false};
+  return {{out, up, -0.01f}, {1.0f, 0.0f, -0.35f}, Kind::Hip};
 }
 
 Performer::ArmPose Performer::AimPose(glm::vec2 viewport, float forward) const {
@@ -98,7 +103,41 @@ Performer::ArmPose Performer::AimPose(glm::vec2 viewport, float forward) const {
   const glm::vec3 camera = glm::transpose(toLocal_) * glm::vec3(xy.x, xy.y, forward);
   const float yaw = glm::radians(params_.yawDeg);
   const glm::vec3 person = YawInverse(camera, std::cos(yaw), std::sin(yaw));
-  return {{-person.x, person.y, person.z}, {0.3f, -1.0f, 0.0f}, false};
+  return {{-person.x, person.y, person.z}, {0.3f, -1.0f, 0.0f}, Kind::Aim};
+}
+
+Performer::ArmPose Performer::CockedPose(glm::vec2 viewport, const ArmPose& aim) const {
+  // The forearm tips back about the elbow before the thrust, far enough
+  // (15 degrees, its forward part shrinking) that the throw's measurement
+  // starts afresh from the cocked arm whatever the aim. The wrist goes
+  // straight back, so the cursor stays on the aim; where that alone does not
+  // tip the forearm enough the elbow comes forward as well.
+  const float arm = shape_.ArmLength();
+  const auto forearm = [this](const ArmPose& pose) {
+    const LimbPose limb = SolveTwoBone(glm::vec3(0.0f), pose.wrist, shape_.upperArm, shape_.forearm, pose.pole);
+    return limb.end - limb.middle;
+  };
+  const glm::vec3 aimForearm = forearm(aim);
+  ArmPose best = AimPose(viewport, 0.26f * arm);
+  for (float lean : {0.0f, 0.5f, 1.0f, 1.5f}) {
+    for (float pull = 0.06f; pull <= 0.301f; pull += 0.02f) {
+      ArmPose pose = AimPose(viewport, 0.43f * arm - pull);
+      pose.pole = glm::vec3(0.3f, -1.0f, lean);
+      const glm::vec3 f = forearm(pose);
+      const float turn = glm::degrees(std::acos(std::clamp(
+          glm::dot(glm::normalize(f), glm::normalize(aimForearm)), -1.0f, 1.0f)));
+      if (turn >= 15.0f && f.z < aimForearm.z - 0.01f && f.y >= 0.1f) return pose;
+      if (lean == 0.0f && pull < 0.18f) best = pose;
+    }
+  }
+  return best;
+}
+
+Performer::ArmPose Performer::ReadyPose(const ArmPose& aim) const {
+  // Same sideways place as the aim, the upper arm hanging, the forearm level:
+  // from here the hand rises up and back into the aim, so bringing the hand
+  // up (or down) never looks like a forward throw.
+  return {{aim.wrist.x, -0.9f * shape_.upperArm, 0.9f * shape_.forearm}, {0.2f, -1.0f, -1.0f}, Kind::Ready};
 }
 
 // --- tracks ---
@@ -115,26 +154,63 @@ Performer::ArmPose Performer::ArmAt(Side side, double t, float& swing) const {
   const double span = seg->t1 - seg->t0;
   const float u = span > 0.0 ? static_cast<float>((t - seg->t0) / span) : 1.0f;
   const float s = MinimumJerk(u);
-  swing = (seg->from.swings ? 1.0f - s : 0.0f) + (seg->to.swings ? s : 0.0f);
+
+  // Position along the poses by the wrist's path length.
+  std::array<float, 3> legs{};
+  float total = 0.0f;
+  for (int i = 0; i + 1 < seg->count; ++i) {
+    legs[static_cast<std::size_t>(i)] =
+        glm::distance(seg->points[static_cast<std::size_t>(i)].wrist, seg->points[static_cast<std::size_t>(i) + 1].wrist) + 1e-4f;
+    total += legs[static_cast<std::size_t>(i)];
+  }
+  float along = s * total;
+  int leg = 0;
+  while (leg + 2 < seg->count && along > legs[static_cast<std::size_t>(leg)]) along -= legs[static_cast<std::size_t>(leg++)];
+  const float f = std::clamp(along / legs[static_cast<std::size_t>(leg)], 0.0f, 1.0f);
+  const ArmPose& a = seg->points[static_cast<std::size_t>(leg)];
+  const ArmPose& b = seg->points[static_cast<std::size_t>(leg) + 1];
+  const auto aimLike = [](Kind k) { return k == Kind::Aim || k == Kind::Ready; };
+  const bool line = aimLike(a.kind) && aimLike(b.kind);
+
+  const ArmPose& first = seg->points.front();
+  const ArmPose& last = seg->points[static_cast<std::size_t>(seg->count - 1)];
+  swing = (first.Swings() ? 1.0f - s : 0.0f) + (last.Swings() ? s : 0.0f);
   ArmPose pose;
-  pose.wrist = seg->line ? glm::mix(seg->from.wrist, seg->to.wrist, s) : Arc(seg->from.wrist, seg->to.wrist, s);
-  pose.pole = BlendDirection(seg->from.pole, seg->to.pole, s);
-  pose.swings = s >= 0.5f ? seg->to.swings : seg->from.swings;
+  pose.wrist = line ? glm::mix(a.wrist, b.wrist, f) : Arc(a.wrist, b.wrist, f);
+  pose.pole = BlendDirection(a.pole, b.pole, f);
+  pose.kind = f >= 0.5f ? b.kind : a.kind;
   return pose;
 }
 
-void Performer::MoveArm(Side side, double t, const ArmPose& to, double reach, bool line) {
+void Performer::MoveArm(Side side, double t, const ArmPose& to, double reach) {
   float swing = 0.0f;
-  ArmPose from = ArmAt(side, t, swing);
+  const ArmPose from = ArmAt(side, t, swing);
+  ArmSegment seg{t, t + std::max(0.0, reach), {}, 0};
+  auto add = [&seg](const ArmPose& p) { seg.points[static_cast<std::size_t>(seg.count++)] = p; };
+  add(from);
+  // Ways around poses that would otherwise pass for a throw: a raised hand
+  // comes down out to the side, and the hand enters and leaves an aim from
+  // below.
+  // From an aim up to a raised hand the hand goes straight, held high.
+  const bool high = from.kind == Kind::Aim && to.kind == Kind::Raised;
+  if (!high) {
+    if (from.kind == Kind::Raised && to.kind != Kind::Raised) add(SidePose());
+    if (from.kind == Kind::Aim && to.kind != Kind::Aim) add(ReadyPose(from));
+    if (to.kind == Kind::Aim && from.kind != Kind::Aim && from.kind != Kind::Ready) add(ReadyPose(to));
+  }
+  add(to);
   auto& segs = arms_[side];
   segs.clear();
-  segs.push_back({t, t + std::max(0.0, reach), from, to, line});
+  segs.push_back(seg);
 }
 
-void Performer::AddArmSegment(Side side, double t0, double t1, const ArmPose& to, bool line) {
+void Performer::AddArmSegment(Side side, double t0, double t1, const ArmPose& to) {
   auto& segs = arms_[side];
-  const ArmPose from = segs.empty() ? RestPose() : segs.back().to;
-  segs.push_back({t0, t1, from, to, line});
+  const ArmPose from = segs.empty() ? RestPose() : segs.back().points[static_cast<std::size_t>(segs.back().count - 1)];
+  ArmSegment seg{t0, t1, {}, 2};
+  seg.points[0] = from;
+  seg.points[1] = to;
+  segs.push_back(seg);
 }
 
 glm::vec2 Performer::PlaceAt(double t, glm::vec2* velocity) const {
@@ -155,8 +231,8 @@ void Performer::Start(const TimedAction& timed) {
       [&](const auto& a) {
         using T = std::decay_t<decltype(a)>;
         if constexpr (std::is_same_v<T, act::Stand>) {
-          MoveArm(kRight, t, RestPose(), a.reach, false);
-          MoveArm(kLeft, t, RestPose(), a.reach, false);
+          MoveArm(kRight, t, RestPose(), a.reach);
+          MoveArm(kLeft, t, RestPose(), a.reach);
         } else if constexpr (std::is_same_v<T, act::WalkTo>) {
           const glm::vec2 from = PlaceAt(t, nullptr);
           const double d = a.duration > 0.0 ? a.duration : WalkDuration(glm::distance(from, a.place));
@@ -169,40 +245,40 @@ void Performer::Start(const TimedAction& timed) {
           walk_.clear();
           walk_.push_back({t, t + (a.duration > 0.0 ? a.duration : WalkDuration(3.5f)), from, to});
         } else if constexpr (std::is_same_v<T, act::RaiseRightHand>) {
-          MoveArm(kRight, t, RaisePose(), a.reach, false);
+          MoveArm(kRight, t, RaisePose(), a.reach);
         } else if constexpr (std::is_same_v<T, act::StretchRightArm>) {
-          MoveArm(kRight, t, StretchPose(), a.reach, false);
+          MoveArm(kRight, t, StretchPose(), a.reach);
         } else if constexpr (std::is_same_v<T, act::StretchLeftArm>) {
-          MoveArm(kLeft, t, StretchPose(), a.reach, false);
+          MoveArm(kLeft, t, StretchPose(), a.reach);
         } else if constexpr (std::is_same_v<T, act::PointCursor>) {
           const glm::vec2 v = a.target ? a.target() : a.viewport;
-          MoveArm(kRight, t, AimPose(v, 0.43f * shape_.ArmLength()), a.reach, false);
+          MoveArm(kRight, t, AimPose(v, 0.43f * shape_.ArmLength()), a.reach);
         } else if constexpr (std::is_same_v<T, act::Throw>) {
           const glm::vec2 v = a.target ? a.target() : a.viewport;
           const float arm = shape_.ArmLength();
           const ArmPose aim = AimPose(v, 0.43f * arm);
-          const ArmPose back = AimPose(v, 0.26f * arm);
+          const ArmPose back = CockedPose(v, aim);
           // Stretched as far as the arm goes with the wrist on the aim line.
           const glm::vec2 xy = params_.cursor.WristOffset(v);
           const float reach = 0.97f * arm;
           const float ahead = std::sqrt(std::max(0.0f, reach * reach - glm::dot(xy, xy)));
           const ArmPose out = AimPose(v, std::max(ahead, 0.43f * arm + 0.1f));
           double at = t + a.aimReach;
-          MoveArm(kRight, t, aim, a.aimReach, false);
-          AddArmSegment(kRight, at, at + a.aimHold, aim, true);
+          MoveArm(kRight, t, aim, a.aimReach);
+          AddArmSegment(kRight, at, at + a.aimHold, aim);
           at += a.aimHold;
-          AddArmSegment(kRight, at, at + a.cock, back, true);
+          AddArmSegment(kRight, at, at + a.cock, back);
           at += a.cock;
-          AddArmSegment(kRight, at, at + a.settle, back, true);
+          AddArmSegment(kRight, at, at + a.settle, back);
           at += a.settle;
-          AddArmSegment(kRight, at, at + a.thrust, out, true);
+          AddArmSegment(kRight, at, at + a.thrust, out);
           at += a.thrust;
-          AddArmSegment(kRight, at, at + a.followThrough, out, true);
+          AddArmSegment(kRight, at, at + a.followThrough, out);
           at += a.followThrough;
-          AddArmSegment(kRight, at, at + a.recover, aim, true);
+          AddArmSegment(kRight, at, at + a.recover, aim);
         } else if constexpr (std::is_same_v<T, act::PausePose>) {
-          MoveArm(kRight, t, HipPose(), a.reach, false);
-          MoveArm(kLeft, t, HipPose(), a.reach, false);
+          MoveArm(kRight, t, HipPose(), a.reach);
+          MoveArm(kLeft, t, HipPose(), a.reach);
         } else if constexpr (std::is_same_v<T, act::HideJoint>) {
           hides_.push_back({a.joint, t, t + a.duration, a.absent});
         } else {

@@ -65,15 +65,19 @@ class Performer {
  private:
   // An arm pose relative to its shoulder, in the arm's own axes: outward
   // from the body, up, forward; `pole` is where the elbow points.
+  enum class Kind { Rest, Raised, Side, Aim, Ready, Hip };
   struct ArmPose {
     glm::vec3 wrist{0.0f};
     glm::vec3 pole{0.0f, 0.0f, -1.0f};
-    bool swings = false;  // a resting arm swings while walking
+    Kind kind = Kind::Rest;
+    bool Swings() const { return kind == Kind::Rest; }  // a resting arm swings while walking
   };
+  // One minimum-jerk movement through up to four poses. The wrist goes
+  // straight between aim-like poses and sweeps around the shoulder otherwise.
   struct ArmSegment {
     double t0, t1;
-    ArmPose from, to;
-    bool line;  // straight path for the wrist; otherwise an arc around the shoulder
+    std::array<ArmPose, 4> points;
+    int count;  // poses used, 2..4
   };
   struct WalkSegment {
     double t0, t1;
@@ -87,15 +91,18 @@ class Performer {
   enum Side { kRight = 0, kLeft = 1 };
 
   void Start(const TimedAction& action);
-  void MoveArm(Side side, double t, const ArmPose& to, double reach, bool line);
-  void AddArmSegment(Side side, double t0, double t1, const ArmPose& to, bool line);
+  void MoveArm(Side side, double t, const ArmPose& to, double reach);
+  void AddArmSegment(Side side, double t0, double t1, const ArmPose& to);
   ArmPose ArmAt(Side side, double t, float& swing) const;
   glm::vec2 PlaceAt(double t, glm::vec2* velocity) const;
   ArmPose RestPose() const;
   ArmPose RaisePose() const;
   ArmPose StretchPose() const;
   ArmPose HipPose() const;
+  ArmPose SidePose() const;  // arm out to the side, on the way down from a raised hand
   ArmPose AimPose(glm::vec2 viewport, float forward) const;  // forward: metres in front of the shoulder
+  ArmPose ReadyPose(const ArmPose& aim) const;  // elbow down, forearm level, under an aim
+  ArmPose CockedPose(glm::vec2 viewport, const ArmPose& aim) const;  // forearm tipped back from the aim
   void BuildClean(double t, float dt);
   void BuildReport(double t, float dt);
 

@@ -52,7 +52,7 @@ struct StretchLeftArm {
 // shows at a viewport point (0..1, origin bottom left).
 struct PointCursor {
   glm::vec2 viewport{0.5f, 0.5f};       // where the cursor should go
-  std::function<glm::vec2()> target;    // when set, asked at the action's start instead of `viewport`
+  std::function<glm::vec2()> target{};  // when set, asked at the action's start instead of `viewport`
   double hold = 1.0;
   double reach = 0.5;
 };
@@ -62,7 +62,7 @@ struct PointCursor {
 // the wrist), hold the follow-through, and come back to the aim.
 struct Throw {
   glm::vec2 viewport{0.5f, 0.55f};
-  std::function<glm::vec2()> target;  // when set, asked at the action's start instead of `viewport`
+  std::function<glm::vec2()> target{};// when set, asked at the action's start instead of `viewport`
   double aimReach = 0.5;       // seconds to bring the hand to the aim
   double aimHold = 0.5;        // seconds of steady aim
   double cock = 0.22;          // seconds pulling the forearm back
