@@ -56,7 +56,8 @@ JointFileParse ParseJointFile(std::string_view text) {
       if (field >= 2 && field < kJointFileFields) {
         const int joint = (field - 2) / 3;
         const int axis = (field - 2) % 3;
-        frame[static_cast<std::size_t>(joint)][axis] = (axis == 2 ? -value : value) * 0.001f;
+        // Divided, not multiplied by 0.001f: whole millimetres give exact metres.
+        frame[static_cast<std::size_t>(joint)][axis] = (axis == 2 ? -value : value) / 1000.0f;
       }
       ++field;
       if (space == std::string_view::npos) break;
