@@ -125,9 +125,14 @@ TEST(RecordedSource, ShippedRecordingLoadsWhole) {
     const probe::Body body = probe::ToLocal(skeleton);
     const double t = static_cast<double>(n) / 60.0;
     raise.Step(t, probe::RaisePose(body));
-    if (!probe::RaisePose(body)) since = -1.0;
-    else if (since < 0.0) since = t;
-    else if (t - since >= 1.5 && t - since < 1.5 + 1.0 / 120.0) ++confirms;
+    if (!probe::RaisePose(body)) {
+      since = -1.0;
+    } else if (since < 0.0) {
+      since = t;
+    } else if (since < 1e9 && t - since >= 1.5) {
+      ++confirms;
+      since = 1e10;  // counted; wait for the pose to end
+    }
     dart.Step(t, body);
   }
   EXPECT_GT(raise.longest, 1.8);
