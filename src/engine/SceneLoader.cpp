@@ -390,7 +390,7 @@ SceneLoadResult SceneLoader::Load(World& world, std::string_view text, std::stri
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
     return {false, ctx.file + ": not valid JSON: " + e.what()};
   }
 

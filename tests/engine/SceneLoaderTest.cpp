@@ -187,6 +187,10 @@ TEST_F(SceneLoaderTest, InvalidJsonSaysWhereTheTextBreaks) {
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.error.starts_with("Test.json: not valid JSON: ")) << result.error;
   EXPECT_NE(result.error.find("line 1"), std::string::npos) << result.error;
+  // A number too large for a double is refused, not thrown out of the loader.
+  const auto huge = Load(R"({"objects":[{"name":"A","position":[1e999,0,0]}]})");
+  EXPECT_FALSE(huge.ok);
+  EXPECT_TRUE(huge.error.starts_with("Test.json: not valid JSON: ")) << huge.error;
 }
 
 TEST_F(SceneLoaderTest, LoadingASceneReplacesAllButTheKeptObjects) {
