@@ -1,9 +1,33 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/Animator.h"
+#include "engine/AudioListener.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/ClipPlayer.h"
+#include "engine/Collider.h"
+#include "engine/Light.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleEffect.h"
 #include "engine/TypeRegistry.h"
 
 namespace engine {
 
-void RegisterEngineBehaviours(TypeRegistry& types) { (void)types; }
+void RegisterEngineBehaviours(TypeRegistry& types) {
+  // Cameras and sound.
+  types.Register<Camera>();
+  types.Register<AudioListener>();
+  types.Register<AudioSource>();
+  // Render model.
+  types.Register<MeshRenderer>();
+  types.Register<Light>();
+  types.Register<ParticleEffect>();
+  types.Register<Animator>();
+  types.Register<ClipPlayer>();
+  // Colliders.
+  types.Register<BoxCollider>();
+  types.Register<SphereCollider>();
+  types.Register<MeshCollider>();
+}
 
 }  // namespace engine

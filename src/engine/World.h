@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -121,6 +123,20 @@ class World {
   std::shared_ptr<const Template> FindTemplate(std::string_view name) const;
   void AddTemplate(std::shared_ptr<const Template> recipe);
 
+  // Per-world indexes that engine behaviours keep of themselves (the live
+  // colliders by layer, the live cameras, ...): one S per world, made on
+  // first use, freed with the world after every object is gone.
+  template <class S>
+  S& Service() {
+    const std::type_index key(typeid(S));
+    for (auto& [k, service] : services_)
+      if (k == key) return *static_cast<S*>(service.get());
+    auto made = std::make_shared<S>();
+    S& ref = *made;
+    services_.emplace_back(key, std::move(made));
+    return ref;
+  }
+
   // Timed sequences (behaviours use their own Start/StopSequence).
   bool IsSequenceRunning(SequenceId id) const;
   std::size_t RunningSequenceCount() const;
@@ -177,6 +193,7 @@ class World {
   int screenHeight_;
   std::vector<std::string> layers_{"Default"};
 
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;  // before roots_: outlives them
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
   bool behavioursDirty_ = false;

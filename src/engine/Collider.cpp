@@ -1,0 +1,297 @@
+#include "engine/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Fields.h"
+#include "engine/LiveList.h"
+#include "engine/MeshRenderer.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+constexpr float kHuge = 1e30f;
+
+// An affine map: linear part and translation.
+struct Affine {
+  glm::mat3 m{1.0f};
+  vec3 t{0.0f};
+};
+
+// Local-to-world of a transform in one walk up its parents (cheaper than
+// chaining 4x4 matrices, and ray casts do this for every collider).
+Affine LocalToWorld(const Transform& tr) {
+  Affine a;
+  for (const Transform* p = &tr; p; p = p->parent()) {
+    glm::mat3 local = glm::mat3_cast(p->localRotation);
+    local[0] *= p->localScale.x;
+    local[1] *= p->localScale.y;
+    local[2] *= p->localScale.z;
+    a.t = local * a.t + p->localPosition;
+    a.m = local * a.m;
+  }
+  return a;
+}
+
+struct InvRay {
+  vec3 origin;
+  vec3 inv;  // 1 / direction, huge where the direction is 0
+};
+
+InvRay MakeInv(const Ray& r) {
+  InvRay ir{r.origin, {}};
+  for (int i = 0; i < 3; ++i)
+    ir.inv[i] = std::fabs(r.direction[i]) > 1e-30f ? 1.0f / r.direction[i] : (std::signbit(r.direction[i]) ? -kHuge : kHuge);
+  return ir;
+}
+
+// Slab test: the ray's entry and exit of the box; false when it misses
+// within [0, maxDistance].
+bool Slab(const InvRay& r, const Bounds& b, float maxDistance, float& tEnter, float& tExit) {
+  float t0 = 0.0f, t1 = maxDistance;
+  for (int i = 0; i < 3; ++i) {
+    float a = (b.min[i] - r.origin[i]) * r.inv[i];
+    float c = (b.max[i] - r.origin[i]) * r.inv[i];
+    if (a > c) std::swap(a, c);
+    if (std::isnan(a) || std::isnan(c)) {  // on the slab's plane with a zero direction
+      if (r.origin[i] < b.min[i] || r.origin[i] > b.max[i]) return false;
+      continue;
+    }
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, c);
+    if (t0 > t1) return false;
+  }
+  tEnter = t0;
+  tExit = t1;
+  return true;
+}
+
+// Both-sided ray and triangle (Moeller and Trumbore). Edges count as inside,
+// with a sliver of tolerance, so that a ray along the edge shared by two
+// fields never falls between them.
+bool RayTriangle(const Ray& r, vec3 a, vec3 b, vec3 c, float maxDistance, float& t) {
+  constexpr float kEdge = 1e-6f;
+  const vec3 e1 = b - a, e2 = c - a;
+  const vec3 p = glm::cross(r.direction, e2);
+  const float det = glm::dot(e1, p);
+  if (std::fabs(det) < 1e-20f) return false;  // parallel to the triangle
+  const float invDet = 1.0f / det;
+  const vec3 s = r.origin - a;
+  const float u = glm::dot(s, p) * invDet;
+  if (u < -kEdge || u > 1.0f + kEdge) return false;
+  const vec3 q = glm::cross(s, e1);
+  const float v = glm::dot(r.direction, q) * invDet;
+  if (v < -kEdge || u + v > 1.0f + kEdge) return false;
+  const float d = glm::dot(e2, q) * invDet;
+  if (d < 0.0f || d > maxDistance) return false;
+  t = d;
+  return true;
+}
+
+}  // namespace
+
+SceneObject* RaycastHit::object() const { return collider ? &collider->object() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+
+// ---------------------------------------------------------------- collider
+
+void Collider::OnEnable() { world().Service<LiveList<Collider>>().Add(this); }
+void Collider::OnDisable() { world().Service<LiveList<Collider>>().Remove(this); }
+
+const std::vector<Collider*>& Collider::AllLive(World& world) { return world.Service<LiveList<Collider>>().items(); }
+
+bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+  const Affine toWorld = LocalToWorld(transform());
+  if (std::fabs(glm::determinant(toWorld.m)) < 1e-18f) return false;  // flattened to nothing
+  const glm::mat3 toLocal = glm::inverse(toWorld.m);
+  Ray local{toLocal * (ray.origin - toWorld.t), toLocal * ray.direction};
+  const float scale = glm::length(local.direction);  // local units per world unit along the ray
+  if (!(scale > 0.0f) || !std::isfinite(scale)) return false;
+  local.direction /= scale;
+  const float localMax = maxDistance * scale;
+  float enter = 0.0f, exit = 0.0f;
+  if (!Slab(MakeInv(local), LocalBounds(), localMax, enter, exit)) return false;
+  float distance = 0.0f;
+  vec3 normal{0.0f};
+  if (!RaycastLocal(local, localMax, distance, normal)) return false;
+  hit.distance = distance / scale;
+  hit.point = ray.GetPoint(hit.distance);
+  vec3 n = SafeNormalize(glm::transpose(toLocal) * normal);
+  if (glm::dot(n, ray.direction) > 0.0f) n = -n;
+  hit.normal = n;
+  hit.collider = const_cast<Collider*>(this);
+  return true;
+}
+
+// ---------------------------------------------------------------- box
+
+void BoxCollider::DeclareFields(Fields& f) {
+  f.Field("center", center);
+  f.Field("size", size);
+}
+
+Bounds BoxCollider::LocalBounds() const {
+  const vec3 h = glm::abs(size) * 0.5f;
+  return {center - h, center + h};
+}
+
+bool BoxCollider::RaycastLocal(const Ray& ray, float maxDistance, float& distance, vec3& normal) const {
+  const Bounds b = LocalBounds();
+  float enter = 0.0f, exit = 0.0f;
+  if (!Slab(MakeInv(ray), b, maxDistance, enter, exit)) return false;
+  const vec3 o = ray.origin;
+  if (glm::all(glm::greaterThan(o, b.min)) && glm::all(glm::lessThan(o, b.max))) return false;  // starts inside
+  distance = enter;
+  const vec3 p = ray.GetPoint(enter);
+  // The face entered: the axis where the point lies on the box's side.
+  const vec3 dMin = glm::abs(p - b.min), dMax = glm::abs(p - b.max);
+  float best = kHuge;
+  for (int i = 0; i < 3; ++i) {
+    if (dMin[i] < best) best = dMin[i], normal = vec3(0.0f), normal[i] = -1.0f;
+    if (dMax[i] < best) best = dMax[i], normal = vec3(0.0f), normal[i] = 1.0f;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- sphere
+
+void SphereCollider::DeclareFields(Fields& f) {
+  f.Field("center", center);
+  f.Field("radius", radius);
+}
+
+Bounds SphereCollider::LocalBounds() const {
+  const vec3 r(std::fabs(radius));
+  return {center - r, center + r};
+}
+
+bool SphereCollider::RaycastLocal(const Ray& ray, float maxDistance, float& distance, vec3& normal) const {
+  const vec3 m = ray.origin - center;
+  const float r2 = radius * radius;
+  const float c = glm::dot(m, m) - r2;
+  if (c <= 0.0f) return false;  // starts inside
+  const float b = glm::dot(m, ray.direction);
+  if (b > 0.0f) return false;  // pointing away
+  const float disc = b * b - c;
+  if (disc < 0.0f) return false;
+  const float t = -b - std::sqrt(disc);
+  if (t > maxDistance) return false;
+  distance = std::max(t, 0.0f);
+  normal = SafeNormalize(ray.GetPoint(distance) - center);
+  return true;
+}
+
+// ---------------------------------------------------------------- mesh
+
+void MeshCollider::DeclareFields(Fields& f) { f.Field("sharedMesh", mesh_); }
+
+void MeshCollider::SetMesh(std::shared_ptr<const Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  Build();
+}
+
+void MeshCollider::OnEnable() {
+  if (!mesh_)
+    if (auto* r = object().Get<MeshRenderer>()) mesh_ = r->mesh();
+  if (nodes_.empty() && mesh_) Build();
+  Collider::OnEnable();
+}
+
+void MeshCollider::Build() {
+  nodes_.clear();
+  order_.clear();
+  bounds_ = {};
+  if (!mesh_ || !mesh_->Validate().empty() || mesh_->triangleCount() == 0) return;
+  const std::size_t n = mesh_->triangleCount();
+  order_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) order_[i] = static_cast<std::uint32_t>(i);
+  nodes_.reserve(2 * n);
+  nodes_.push_back({});
+  BuildNode(0, 0, static_cast<int>(n), 0);
+  bounds_ = nodes_[0].bounds;
+}
+
+void MeshCollider::BuildNode(int node, int first, int count, int depth) {
+  const auto& pos = mesh_->positions;
+  const auto& idx = mesh_->indices;
+  auto corner = [&](std::uint32_t tri, int k) { return pos[idx[tri * 3 + static_cast<std::uint32_t>(k)]]; };
+  Bounds b{corner(order_[static_cast<std::size_t>(first)], 0), corner(order_[static_cast<std::size_t>(first)], 0)};
+  Bounds centres{vec3(kHuge), vec3(-kHuge)};
+  for (int i = first; i < first + count; ++i) {
+    const std::uint32_t tri = order_[static_cast<std::size_t>(i)];
+    vec3 centre(0.0f);
+    for (int k = 0; k < 3; ++k) {
+      b.min = glm::min(b.min, corner(tri, k));
+      b.max = glm::max(b.max, corner(tri, k));
+      centre += corner(tri, k);
+    }
+    centre /= 3.0f;
+    centres.min = glm::min(centres.min, centre);
+    centres.max = glm::max(centres.max, centre);
+  }
+  nodes_[static_cast<std::size_t>(node)].bounds = b;
+  constexpr int kLeafSize = 4;
+  constexpr int kMaxDepth = 48;  // keeps the traversal stack bounded
+  if (count <= kLeafSize || depth >= kMaxDepth) {
+    nodes_[static_cast<std::size_t>(node)].first = first;
+    nodes_[static_cast<std::size_t>(node)].count = count;
+    return;
+  }
+  // Split at the median of the triangle centres along the widest axis.
+  const vec3 extent = centres.max - centres.min;
+  const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+  const int half = count / 2;
+  auto begin = order_.begin() + first;
+  std::nth_element(begin, begin + half, begin + count, [&](std::uint32_t a, std::uint32_t c) {
+    const float ca = corner(a, 0)[axis] + corner(a, 1)[axis] + corner(a, 2)[axis];
+    const float cc = corner(c, 0)[axis] + corner(c, 1)[axis] + corner(c, 2)[axis];
+    return ca < cc;
+  });
+  const int left = static_cast<int>(nodes_.size());
+  nodes_.push_back({});
+  nodes_.push_back({});
+  nodes_[static_cast<std::size_t>(node)].first = left;
+  nodes_[static_cast<std::size_t>(node)].count = 0;
+  BuildNode(left, first, half, depth + 1);
+  BuildNode(left + 1, first + half, count - half, depth + 1);
+}
+
+bool MeshCollider::RaycastLocal(const Ray& ray, float maxDistance, float& distance, vec3& normal) const {
+  if (nodes_.empty()) return false;
+  const auto& pos = mesh_->positions;
+  const auto& idx = mesh_->indices;
+  const InvRay inv = MakeInv(ray);
+  float best = maxDistance;
+  bool found = false;
+  int stack[64];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const Node& node = nodes_[static_cast<std::size_t>(stack[--top])];
+    float enter = 0.0f, exit = 0.0f;
+    if (!Slab(inv, node.bounds, best, enter, exit)) continue;
+    if (node.count == 0) {
+      stack[top++] = node.first;
+      stack[top++] = node.first + 1;
+      continue;
+    }
+    for (int i = node.first; i < node.first + node.count; ++i) {
+      const std::uint32_t tri = order_[static_cast<std::size_t>(i)];
+      const vec3 a = pos[idx[tri * 3]], b = pos[idx[tri * 3 + 1]], c = pos[idx[tri * 3 + 2]];
+      float t = 0.0f;
+      if (RayTriangle(ray, a, b, c, best, t)) {
+        best = t;
+        found = true;
+        normal = -glm::cross(b - a, c - a);  // front side (counter-clockwise, left-handed)
+      }
+    }
+  }
+  if (!found) return false;
+  distance = best;
+  normal = SafeNormalize(normal);
+  return true;
+}
+
+}  // namespace engine

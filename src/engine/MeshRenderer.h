@@ -1,0 +1,43 @@
+#pragma once
+// Draws a mesh with a material at its object's transform. Shown while live:
+// disabling the renderer hides the mesh. Scene fields: "mesh" and
+// "material" (resource paths).
+
+#include <memory>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Behaviour {
+  ENGINE_BEHAVIOUR(MeshRenderer)
+ public:
+  void DeclareFields(Fields& f) override;
+
+  const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+  void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+
+  // The material it draws with (shared, see Material.h), or none; changes
+  // made through it show on every renderer that shares it.
+  Material* material() const { return std::const_pointer_cast<Material>(material_).get(); }
+  const std::shared_ptr<const Material>& sharedMaterial() const { return material_; }
+  void SetMaterial(std::shared_ptr<const Material> material) { material_ = std::move(material); }
+
+  // World bounds of the mesh (its model bounds' corners moved by the transform).
+  Bounds worldBounds() const;
+
+  static const std::vector<MeshRenderer*>& AllLive(World& world);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::shared_ptr<const Mesh> mesh_;
+  std::shared_ptr<const Material> material_;
+};
+
+}  // namespace engine

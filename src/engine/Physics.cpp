@@ -1,0 +1,58 @@
+#include "engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+bool Usable(Ray& ray, float maxDistance) {
+  if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || !(maxDistance > 0.0f)) return false;
+  ray.direction = SafeNormalize(ray.direction);
+  return ray.direction != vec3(0.0f);
+}
+
+}  // namespace
+
+bool Physics::Raycast(World& world, const Ray& rayIn, float maxDistance, int layer, RaycastHit& hit) {
+  Ray ray = rayIn;
+  if (!Usable(ray, maxDistance)) return false;
+  bool found = false;
+  float best = maxDistance;
+  RaycastHit h;
+  for (Collider* c : Collider::AllLive(world)) {
+    if (layer != kAllLayers && c->object().layer() != layer) continue;
+    if (c->Raycast(ray, best, h) && (!found || h.distance < hit.distance)) {
+      hit = h;
+      best = h.distance;
+      found = true;
+    }
+  }
+  return found;
+}
+
+bool Physics::Raycast(World& world, const Ray& ray, float maxDistance, std::string_view layerName, RaycastHit& hit) {
+  for (int i = 0;; ++i) {
+    const std::string_view name = world.LayerName(i);
+    if (name.empty()) return false;
+    if (name == layerName) return Raycast(world, ray, maxDistance, i, hit);
+  }
+}
+
+int Physics::RaycastAll(World& world, const Ray& rayIn, float maxDistance, int layer, std::vector<RaycastHit>& hits) {
+  hits.clear();
+  Ray ray = rayIn;
+  if (!Usable(ray, maxDistance)) return 0;
+  RaycastHit h;
+  for (Collider* c : Collider::AllLive(world)) {
+    if (layer != kAllLayers && c->object().layer() != layer) continue;
+    if (c->Raycast(ray, maxDistance, h)) hits.push_back(h);
+  }
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return static_cast<int>(hits.size());
+}
+
+}  // namespace engine

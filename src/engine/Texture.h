@@ -1,0 +1,38 @@
+#pragma once
+// An image in memory for drawing: 8-bit RGBA pixels, rows from the top of
+// the picture down. Loaded by path from a PNG file; the desktop layer
+// uploads the pixels.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Resources;
+
+class Texture {
+ public:
+  static constexpr std::array<std::string_view, 1> kExtensions{".png"};
+  static std::shared_ptr<Texture> Load(const std::filesystem::path& file, Resources& from);
+  // An image made in code: width x height x 4 bytes, top row first.
+  static std::shared_ptr<Texture> Create(std::string name, int width, int height,
+                                         std::vector<std::uint8_t> rgba);
+
+  const std::string& name() const { return name_; }  // the file name without extension
+  int width() const { return width_; }               // pixels
+  int height() const { return height_; }             // pixels
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // RGBA, top row first
+
+ private:
+  std::string name_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace engine
