@@ -23,6 +23,8 @@ public:
   const std::string& status() const { return status_; }
 
   // The listener (the camera's ears): world position, facing and up direction.
+  // OpenAL's axes are right-handed (x right, y up, facing -z by default): a
+  // left-handed scene (facing +z) negates z of every position and direction.
   void setListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
   void setMasterVolume(float volume);  // 0..1 and above, default 1
 

@@ -27,19 +27,24 @@ uniform mat3 uNormalMatrix;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
   vNormal = uNormalMatrix * aNormal;
+  vWorld = world.xyz;
   vUv = aUv * uUvScale + uUvOffset;
-  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColour;
+uniform vec3 uCameraPosition;
 uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
@@ -50,7 +55,9 @@ void main() {
   vec3 light = vec3(1.0);
   if (uLit != 0) {
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;  // double-sided: light the face we see
+    // Double-sided: light the side we see. Decided by geometry, not winding,
+    // so left- and right-handed scenes light alike.
+    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
     light = uAmbient + uLightColour * max(dot(n, -uLightDirection), 0.0);
   }
   oColour = vec4(base.rgb * light, base.a);
@@ -243,6 +250,7 @@ void Renderer::setCamera(const glm::mat4& view, const glm::mat4& projection) {
   flush();
   view_ = view;
   projection_ = projection;
+  cameraPosition_ = glm::vec3(glm::inverse(view)[3]);
 }
 
 void Renderer::setLighting(const Lighting& lighting) { lighting_ = lighting; }
@@ -274,6 +282,7 @@ void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshM
   meshShader_.set("uLightDirection", dir);
   meshShader_.set("uLightColour", lighting_.colour * lighting_.intensity);
   meshShader_.set("uAmbient", lighting_.ambient);
+  meshShader_.set("uCameraPosition", cameraPosition_);
   meshShader_.set("uTexture", 0);
   bindTexture(m.texture);
   glBindVertexArray(mesh.vertexArray());

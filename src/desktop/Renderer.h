@@ -130,6 +130,7 @@ private:
   glm::ivec2 frameSize_{0};
   glm::mat4 view_{1.0f};
   glm::mat4 projection_{1.0f};
+  glm::vec3 cameraPosition_{0.0f};
   Lighting lighting_;
   RenderStats stats_;
 

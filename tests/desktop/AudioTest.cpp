@@ -6,6 +6,8 @@
 #include <sndfile.h>
 
 #include <chrono>
+#include <cmath>
+#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +125,55 @@ TEST(AudioDevice, PitchScalesTheFrequencyInTheWrittenWave) {
   ASSERT_TRUE(out) << error;
   const double f = measuredFrequency(*out);
   EXPECT_NEAR(f / 440.0, 1.05, 0.005) << f << " Hz";
+}
+
+namespace {
+
+// Plays a tone from a source at `where` to a listener at the origin facing
+// `forward`, through the wave writer in stereo; returns the RMS of the left
+// and right channels.
+std::pair<double, double> heardFrom(const glm::vec3& where, const glm::vec3& forward) {
+  const fs::path wav = tempFile("spatial.wav");
+  const fs::path conf = tempFile("spatial.conf");
+  std::ofstream(conf) << "[general]\ndrivers=wave\nfrequency=48000\nchannels=stereo\nhrtf=false\n[wave]\nfile="
+                      << wav.string() << "\n";
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  unsetenv("ALSOFT_DRIVERS");
+  {
+    AudioDevice device;
+    if (!device.available()) return {0, 0};
+    device.setListener(glm::vec3(0), forward, {0, 1, 0});
+    const AudioClip clip(device, ClipData::sine(440, 0.25f));
+    AudioSource source(device);
+    source.setClip(&clip);
+    source.setSpatial(true);
+    source.setPosition(where);
+    source.play();
+    for (int i = 0; i < 100 && source.playing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::string error;
+  const auto out = ClipData::load(wav.string(), error);
+  fs::remove(wav);
+  fs::remove(conf);
+  if (!out || out->channels != 2) return {0, 0};
+  double left = 0, right = 0;
+  for (std::size_t i = 0; i < out->frames(); ++i) {
+    left += double(out->samples[2 * i]) * out->samples[2 * i];
+    right += double(out->samples[2 * i + 1]) * out->samples[2 * i + 1];
+  }
+  return {std::sqrt(left / double(out->frames())), std::sqrt(right / double(out->frames()))};
+}
+
+}  // namespace
+
+TEST(AudioDevice, SpatialSourcesArePlacedAroundTheListener) {
+  // OpenAL's axes: x right, y up, the listener faces -z by default.
+  const auto [left, right] = heardFrom({3, 0, 0}, {0, 0, -1});
+  ASSERT_GT(left + right, 100.0) << "nothing was written";
+  EXPECT_GT(right, 2 * left);
+  const auto [turnedLeft, turnedRight] = heardFrom({3, 0, 0}, {0, 0, 1});  // turned round
+  EXPECT_GT(turnedLeft, 2 * turnedRight);
 }
 
 TEST(ClipData, ReadsWavAndOggAndRejectsMissingFiles) {

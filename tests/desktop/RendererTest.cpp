@@ -165,25 +165,36 @@ TEST_F(RendererTest, DepthTestKeepsTheNearerMeshInEitherOrder) {
   }
 }
 
-TEST_F(RendererTest, DirectionalLightPlusAmbient) {
-  const auto mesh = desktop::GpuMesh::upload(desktop::MeshData::quad(2, 2));  // faces +Z, the viewer
+TEST_F(RendererTest, DirectionalLightPlusAmbientInEitherHandedness) {
+  // A quad at the origin seen from a camera 3 units away: along +z through a
+  // right-handed camera, or from -z through a left-handed one (the engine's).
+  const auto mesh = desktop::GpuMesh::upload(desktop::MeshData::quad(2, 2));  // normal +z
   MeshMaterial m;
   m.colour = {0.5f, 0.5f, 0.5f, 1};
+  const float aspect = float(size.x) / float(size.y);
+  const glm::mat4 rhView = glm::lookAtRH(glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(0, 1, 0));
+  const glm::mat4 rhProjection = glm::perspectiveRH_NO(glm::radians(60.0f), aspect, 0.3f, 100.0f);
+  const glm::mat4 lhView = glm::lookAtLH(glm::vec3(0, 0, -3), glm::vec3(0), glm::vec3(0, 1, 0));
+  const glm::mat4 lhProjection = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 100.0f);
   const struct {
-    glm::vec3 direction;
-    float expected;  // 0..1 of the material colour
+    bool leftHanded;
+    glm::vec3 direction;  // the way the light travels
+    float expected;       // 0..1 of the material colour
   } cases[] = {
-      {{0, 0, -1}, 1.0f + 0.25f},        // straight at the face
-      {{0, 0, 1}, 0.25f},                // from behind: ambient only
-      {{0, -1, 0}, 0.25f},               // grazing
-      {{0, -1, -1}, 0.7071f + 0.25f},    // 45 degrees
+      {false, {0, 0, -1}, 1.0f + 0.25f},      // straight at the face we see
+      {false, {0, 0, 1}, 0.25f},              // onto the far side: ambient only
+      {false, {0, -1, 0}, 0.25f},             // grazing
+      {false, {0, -1, -1}, 0.7071f + 0.25f},  // 45 degrees
+      {true, {0, 0, 1}, 1.0f + 0.25f},        // the camera sees the quad's back, lit from its side
+      {true, {0, 0, -1}, 0.25f},
   };
   for (const auto& c : cases) {
     renderer->beginFrame(size);
-    renderer->setCamera(glm::mat4(1), glm::mat4(1));
+    renderer->setCamera(c.leftHanded ? lhView : rhView, c.leftHanded ? lhProjection : rhProjection);
     renderer->setLighting({c.direction, glm::vec3(1), 1.0f, glm::vec3(0.25f)});
     renderer->drawMesh(mesh, glm::mat4(1), m);
-    EXPECT_NEAR(at(renderer->readPixels(), 640, 360).g, 0.5f * c.expected * 255.0f, 2.0f) << c.direction.z;
+    EXPECT_NEAR(at(renderer->readPixels(), 640, 360).g, std::min(0.5f * c.expected, 1.0f) * 255.0f, 2.0f)
+        << c.leftHanded << " " << c.direction.y << " " << c.direction.z;
   }
 }
 

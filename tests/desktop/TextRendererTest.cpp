@@ -143,3 +143,20 @@ TEST_F(TextRendererTest, AFullAtlasIsEmptiedAndTextStillDraws) {
   tiny->draw(*renderer, "Darts", {0, 0}, {1280, 720}, style);
   EXPECT_GT(inkIn(renderer->readPixels(), {0, 600}, {300, 120}, {0, 0, 0, 255}).count, 200);
 }
+
+TEST(FontSet, FindsFamiliesOrFilesAndSaysWhatIsMissing) {
+  std::string error;
+  EXPECT_FALSE(desktop::FontSet::create({"No Such Font Family"}, error));
+  EXPECT_NE(error.find("No Such Font Family"), std::string::npos) << error;
+  EXPECT_FALSE(desktop::FontSet::create({}, error));
+
+  // A missing fallback is skipped; a file path works as well as a name.
+  auto fonts = desktop::FontSet::create({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "No Such Font"}, error);
+  ASSERT_TRUE(fonts) << error;
+  EXPECT_EQ(fonts->faceCount(), 1);
+  EXPECT_GT(fonts->metrics(fonts->find(U'M'), 32).advance, 10.0f);
+  // A character no installed font has gets the main face's box, not a crash.
+  const auto none = fonts->find(U'\U0010FFFD');
+  EXPECT_EQ(none.face, 0);
+  EXPECT_EQ(none.glyph, 0u);
+}

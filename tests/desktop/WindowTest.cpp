@@ -183,3 +183,12 @@ TEST(Locale, CLocaleMeansEnglish) {
   setenv("LANG", "zh_CN.UTF-8", 1);
   EXPECT_EQ(desktop::preferredLocale(), "zh-CN");
 }
+
+TEST_F(WindowEvents, ResizingReportsTheNewDrawableSize) {
+  SDL_SetWindowSize(window->sdlWindow(), 800, 600);
+  const auto& in = window->pump();
+  EXPECT_TRUE(in.resized);
+  EXPECT_EQ(in.size, glm::ivec2(800, 600));
+  EXPECT_EQ(window->drawableSize(), glm::ivec2(800, 600));
+  EXPECT_FALSE(window->pump().resized);
+}
