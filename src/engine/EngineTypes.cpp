@@ -4,11 +4,14 @@
 #include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/ClipPlayer.h"
 #include "engine/Collider.h"
+#include "engine/Image.h"
 #include "engine/Light.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleEffect.h"
+#include "engine/Text.h"
 #include "engine/TypeRegistry.h"
 
 namespace engine {
@@ -28,6 +31,11 @@ void RegisterEngineBehaviours(TypeRegistry& types) {
   types.Register<BoxCollider>();
   types.Register<SphereCollider>();
   types.Register<MeshCollider>();
+  // Canvas of 2D controls.
+  types.Register<Canvas>();
+  types.Register<Control>();
+  types.Register<Image>();
+  types.Register<Text>();
 }
 
 }  // namespace engine

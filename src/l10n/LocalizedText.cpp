@@ -1,0 +1,22 @@
+#include "l10n/LocalizedText.h"
+
+#include "engine/Fields.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
+#include "l10n/Localization.h"
+
+namespace l10n {
+
+void LocalizedText::DeclareFields(engine::Fields& f) { f.Field("Term", Term); }
+
+void LocalizedText::Refresh() {
+  Localization& l = Localization::Of(world());
+  shownRevision_ = l.revision();
+  if (engine::Text* text = object().Get<engine::Text>()) text->text = l.TranslateExpanded(Term);
+}
+
+void LocalizedText::OnFrame() {
+  if (Localization::Of(world()).revision() != shownRevision_) Refresh();
+}
+
+}  // namespace l10n

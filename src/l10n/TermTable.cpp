@@ -1,0 +1,145 @@
+#include "l10n/TermTable.h"
+
+namespace l10n {
+
+namespace {
+
+// Splits CSV text into rows of fields. False and a message on an unclosed quote.
+bool SplitRows(std::string_view text, std::vector<std::pair<int, std::vector<std::string>>>& rows,
+               std::string& error) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // UTF-8 byte order mark
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false;      // inside a quoted field
+  bool wasQuoted = false;   // the current field was quoted
+  bool rowHasData = false;  // the row has a character or a separator
+  int line = 1, rowLine = 1;
+  auto endField = [&] {
+    row.push_back(std::move(field));
+    field.clear();
+    wasQuoted = false;
+  };
+  auto endRow = [&] {
+    if (rowHasData) {
+      endField();
+      rows.emplace_back(rowLine, std::move(row));
+    }
+    row.clear();
+    field.clear();
+    rowHasData = false;
+    wasQuoted = false;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        if (c == '\n') ++line;
+        field += c;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        if (!field.empty() || wasQuoted) {
+          error = "line " + std::to_string(line) + ": a quote inside an unquoted field";
+          return false;
+        }
+        quoted = wasQuoted = rowHasData = true;
+        break;
+      case ',':
+        endField();
+        rowHasData = true;
+        break;
+      case '\r':
+        break;
+      case '\n':
+        endRow();
+        rowLine = ++line;
+        break;
+      default:
+        if (wasQuoted) {
+          error = "line " + std::to_string(line) + ": text after a closing quote";
+          return false;
+        }
+        field += c;
+        rowHasData = true;
+    }
+  }
+  if (quoted) {
+    error = "line " + std::to_string(rowLine) + ": a quoted field is not closed";
+    return false;
+  }
+  endRow();
+  return true;
+}
+
+}  // namespace
+
+std::optional<TermTable> TermTable::Parse(std::string_view csv, std::string& error) {
+  std::vector<std::pair<int, std::vector<std::string>>> rows;
+  if (!SplitRows(csv, rows, error)) return std::nullopt;
+  std::erase_if(rows, [](const auto& r) { return !r.second.empty() && r.second[0].starts_with('#'); });
+  if (rows.empty()) {
+    error = "no header row (Term,<language>,...)";
+    return std::nullopt;
+  }
+  const auto& header = rows.front().second;
+  if (header.size() < 2 || header[0] != "Term") {
+    error = "line " + std::to_string(rows.front().first) + ": the header must be Term,<language>,...";
+    return std::nullopt;
+  }
+  TermTable table;
+  for (std::size_t i = 1; i < header.size(); ++i) {
+    if (header[i].empty() || table.LanguageIndex(header[i]) >= 0) {
+      error = "line " + std::to_string(rows.front().first) + ": language " + std::to_string(i) +
+              " is empty or named twice";
+      return std::nullopt;
+    }
+    table.languages_.push_back(header[i]);
+  }
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    auto& [line, cells] = rows[r];
+    if (cells[0].empty()) {
+      error = "line " + std::to_string(line) + ": a row without a term";
+      return std::nullopt;
+    }
+    if (cells.size() > header.size()) {
+      error = "line " + std::to_string(line) + ": more cells than languages";
+      return std::nullopt;
+    }
+    std::vector<std::string> translations(table.languages_.size());
+    for (std::size_t i = 1; i < cells.size(); ++i) translations[i - 1] = std::move(cells[i]);
+    table.terms_[cells[0]] = std::move(translations);
+  }
+  return table;
+}
+
+int TermTable::LanguageIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < languages_.size(); ++i)
+    if (languages_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<std::string_view> TermTable::Terms() const {
+  std::vector<std::string_view> names;
+  names.reserve(terms_.size());
+  for (const auto& [term, cells] : terms_) names.emplace_back(term);
+  return names;
+}
+
+const std::string* TermTable::Find(std::string_view term, int languageIndex) const {
+  if (languageIndex < 0 || static_cast<std::size_t>(languageIndex) >= languages_.size()) return nullptr;
+  const auto it = terms_.find(term);
+  if (it == terms_.end()) return nullptr;
+  const std::string& cell = it->second[static_cast<std::size_t>(languageIndex)];
+  return cell.empty() ? nullptr : &cell;
+}
+
+}  // namespace l10n
