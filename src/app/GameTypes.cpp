@@ -1,12 +1,13 @@
 #include "app/GameTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "input/InputTypes.h"
 
 namespace app {
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
   // Each game folder adds its register call here.
-  (void)types;
+  RegisterInputTypes(types);
 }
 
 }  // namespace app
