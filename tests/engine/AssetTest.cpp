@@ -1,0 +1,209 @@
+// Resources of the world model loaded by path: sprite sheets and single
+// sprites, audio clips, meshes, materials; missing ones are none, broken
+// ones are none and logged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/AnimationClip.h"
+#include "engine/AudioClip.h"
+#include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/SpriteSheet.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::LogCapture;
+
+// The game's own data folder (scenes/).
+class GameAssets : public test::WorldFixture {};
+
+// Small files made for these tests (tests/engine/data).
+class TestAssets : public ::testing::Test {
+ protected:
+  static engine::WorldConfig Config() {
+    engine::WorldConfig c;
+    c.dataDir = std::filesystem::path(__FILE__).parent_path() / "data";
+    return c;
+  }
+  engine::World world{Config()};
+  engine::Resources& res = world.resources();
+};
+
+TEST_F(GameAssets, SpriteSheetGivesNamedSpritesWithTheirNativeSize) {
+  auto sheet = world.resources().Load<engine::SpriteSheet>("SpriteAtlas/ButtonAtlas");
+  ASSERT_NE(sheet, nullptr);
+  auto crosshair = sheet->GetSprite("crosshair");
+  ASSERT_NE(crosshair, nullptr);
+  EXPECT_EQ(crosshair->rect(), (engine::PixelRect{680, 0, 128, 128}));
+  EXPECT_EQ(crosshair->size(), engine::vec2(128, 128));
+  ASSERT_NE(sheet->GetSprite("hand3"), nullptr);
+  EXPECT_EQ(sheet->GetSprite("no such sprite"), nullptr);
+  // Every sprite shares the sheet's picture, whose pixels are kept for drawing.
+  const auto& tex = sheet->texture();
+  EXPECT_EQ(crosshair->texture(), tex);
+  EXPECT_EQ(tex->pixels().size(), static_cast<std::size_t>(tex->width() * tex->height() * 4));
+  // Texture coordinates: y counted from the picture's top, v from its bottom.
+  const engine::vec4 uv = crosshair->uvRect();
+  EXPECT_FLOAT_EQ(uv.x, 680.0f / static_cast<float>(tex->width()));
+  EXPECT_FLOAT_EQ(uv.w, 1.0f);
+  EXPECT_FLOAT_EQ(uv.y, 1.0f - 128.0f / static_cast<float>(tex->height()));
+  // Loaded once, then from the cache.
+  EXPECT_EQ(world.resources().Load<engine::SpriteSheet>("SpriteAtlas/ButtonAtlas"), sheet);
+}
+
+TEST_F(GameAssets, SinglePictureIsASpriteOfItsWholeSize) {
+  auto sprite = world.resources().Load<engine::Sprite>("UI/Tutorial/confirm");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->name(), "confirm");
+  EXPECT_GT(sprite->size().x, 0.0f);
+  EXPECT_EQ(sprite->size(), engine::vec2(sprite->texture()->width(), sprite->texture()->height()));
+  EXPECT_EQ(sprite->uvRect(), engine::vec4(0, 0, 1, 1));
+}
+
+TEST_F(GameAssets, WavClipIsDecodedToFloatSamples) {
+  auto clip = world.resources().Load<engine::AudioClip>("Audio/NumberLoud/60");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), "60");
+  EXPECT_EQ(clip->channels(), 1);
+  EXPECT_EQ(clip->frequency(), 22050);
+  EXPECT_GT(clip->frames(), 0);
+  EXPECT_EQ(clip->samples().size(), static_cast<std::size_t>(clip->frames() * clip->channels()));
+  EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(clip->frames()) / 22050.0f);
+  float peak = 0.0f;
+  for (float s : clip->samples()) peak = std::max(peak, std::fabs(s));
+  EXPECT_GT(peak, 0.01f) << "there is sound in it";
+  EXPECT_LE(peak, 1.0f);
+}
+
+TEST_F(GameAssets, MissingResourcesAreNoneAndSilent) {
+  LogCapture log;
+  auto& res = world.resources();
+  EXPECT_EQ(res.Load<engine::AudioClip>("Audio/NumberLoud/999"), nullptr);
+  EXPECT_EQ(res.Load<engine::SpriteSheet>("SpriteAtlas/NoSuchAtlas"), nullptr);
+  EXPECT_EQ(res.Load<engine::Sprite>("UI/Tutorial/nothing"), nullptr);
+  EXPECT_EQ(res.Load<engine::Mesh>("Meshes/Nothing"), nullptr);
+  EXPECT_EQ(res.Load<engine::Material>("Materials/Nothing"), nullptr);
+  EXPECT_TRUE(log.Lines().empty());
+  // A path out of the data folder is refused, and said so.
+  EXPECT_EQ(res.Load<engine::AudioClip>("../scenes/Audio/NumberLoud/60"), nullptr);
+  EXPECT_TRUE(log.ContainsPrefix("Resources: refused the path"));
+}
+
+TEST_F(TestAssets, BrokenFilesAreNoneAndSayWhatIsWrong) {
+  struct Case {
+    const char* what;
+    std::function<bool()> load;  // true when something was loaded
+    const char* message;         // part of the one error line expected
+  } cases[] = {
+      {"sheet without its picture", [&] { return !!res.Load<engine::SpriteSheet>("SpriteAtlas/NoPicture"); },
+       "SpriteAtlas/NoPicture.png\" is missing or broken"},
+      {"sheet of the wrong shape", [&] { return !!res.Load<engine::SpriteSheet>("SpriteAtlas/WrongShape"); },
+       "expected {\"sprites\""},
+      {"picture that is no PNG", [&] { return !!res.Load<engine::Sprite>("Textures/NotAPicture"); },
+       "is not a readable PNG"},
+      {"mesh with a bad index", [&] { return !!res.Load<engine::Mesh>("Meshes/Broken"); },
+       "line 3: face index out of range"},
+      {"material cut short", [&] { return !!res.Load<engine::Material>("Materials/Broken"); }, "expected a JSON object"},
+      {"sound that is no sound", [&] { return !!res.Load<engine::AudioClip>("Audio/Broken"); },
+       "AudioClip: cannot read"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(c.load()) << c.what;
+    ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error) << c.what;
+    EXPECT_NE(log.Lines()[0].text.find(c.message), std::string::npos) << log.Lines()[0].text;
+    // Asked again: none from the cache, and no second line.
+    log.Clear();
+    EXPECT_FALSE(c.load());
+    EXPECT_TRUE(log.Lines().empty()) << c.what;
+  }
+}
+
+TEST_F(TestAssets, ObjMeshIsFannedIntoTriangles) {
+  auto mesh = res.Load<engine::Mesh>("Meshes/Square");
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->positions.size(), 4u);
+  EXPECT_EQ(mesh->triangleCount(), 2u);
+  EXPECT_EQ(mesh->uvs[2], engine::vec2(1, 1));
+  EXPECT_EQ(mesh->normals[0], engine::vec3(0, 0, -1));
+  EXPECT_EQ(mesh->Validate(), "");
+  // Negative indices count from the end; missing normals are computed, and a
+  // counter-clockwise face in the x-y plane faces -z.
+  std::string error;
+  auto tri = engine::Mesh::ParseObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", "tri", error);
+  ASSERT_NE(tri, nullptr) << error;
+  EXPECT_EQ(tri->indices, (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_EQ(tri->normals[0], engine::vec3(0, 0, -1));
+  EXPECT_EQ(engine::Mesh::ParseObj("v 0 0\n", "bad", error), nullptr);
+  EXPECT_EQ(error, "line 1: expected three numbers");
+}
+
+TEST_F(TestAssets, BuiltMeshesAreWellFormedAndFaceTheirNormals) {
+  for (const auto& mesh : {engine::Mesh::Cube(2.0f), engine::Mesh::Quad(1, 2),
+                           engine::Mesh::RingSector(0.1f, 0.2f, 0, 18, 6)}) {
+    EXPECT_EQ(mesh->Validate(), "") << mesh->name;
+    // The stored normals agree with the winding of the triangles.
+    auto recomputed = std::make_shared<engine::Mesh>(*mesh);
+    recomputed->RecalculateNormals();
+    for (std::size_t i = 0; i < mesh->normals.size(); ++i)
+      EXPECT_GT(glm::dot(mesh->normals[i], recomputed->normals[i]), 0.5f) << mesh->name << " vertex " << i;
+  }
+  const engine::Bounds b = engine::Mesh::Cube(2.0f)->CalculateBounds();
+  EXPECT_EQ(b.min, engine::vec3(-1));
+  EXPECT_EQ(b.max, engine::vec3(1));
+  EXPECT_EQ(engine::Mesh::RingSector(0.1f, 0.2f, 0, 18, 6)->triangleCount(), 12u);
+}
+
+TEST_F(TestAssets, MaterialIsReadAndSharedByTheRenderersGivenIt) {
+  auto mat = res.Load<engine::Material>("Materials/Flash");
+  ASSERT_NE(mat, nullptr);
+  EXPECT_FLOAT_EQ(mat->color.r, 1.0f);
+  EXPECT_FLOAT_EQ(mat->color.g, 128.0f / 255.0f);
+  EXPECT_EQ(mat->mainTextureOffset, engine::vec2(0.25f, 0));
+  EXPECT_EQ(mat->mainTextureScale, engine::vec2(2, 1));
+  ASSERT_NE(mat->mainTexture, nullptr);
+  EXPECT_EQ(mat->mainTexture->width(), 4);
+  EXPECT_EQ(mat->mainTexture->pixels()[0], 255);   // top row red
+  EXPECT_EQ(mat->mainTexture->pixels()[4 * 4 + 2], 255);  // bottom row blue
+
+  const auto result = world.LoadSceneText(R"({"objects": [
+    {"name": "A", "behaviours": [{"type": "MeshRenderer", "mesh": "Meshes/Square", "material": "Materials/Flash"}]},
+    {"name": "B", "behaviours": [{"type": "MeshRenderer", "material": "Materials/Flash"}]}]})",
+                                          "mats.json");
+  ASSERT_TRUE(result.ok) << result.error;
+  auto* a = world.Find("A")->Get<engine::MeshRenderer>();
+  auto* b = world.Find("B")->Get<engine::MeshRenderer>();
+  EXPECT_EQ(a->sharedMaterial(), mat);
+  EXPECT_EQ(a->mesh()->triangleCount(), 2u);
+  a->material()->mainTextureOffset = {0.5f, 0.5f};  // a scrolling texture
+  EXPECT_EQ(b->material()->mainTextureOffset, engine::vec2(0.5f, 0.5f));
+  // Giving one renderer another material leaves the other alone.
+  auto other = std::make_shared<engine::Material>();
+  a->SetMaterial(other);
+  EXPECT_EQ(a->material(), other.get());
+  EXPECT_EQ(b->sharedMaterial(), mat);
+}
+
+TEST_F(TestAssets, AnimationClipIsReadWithCurvesAndEvents) {
+  auto clip = res.Load<engine::AnimationClip>("Animations/Slide");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name, "Slide");
+  EXPECT_FLOAT_EQ(clip->length, 1.0f);
+  ASSERT_EQ(clip->curves.size(), 2u);
+  EXPECT_EQ(clip->curves[0].Evaluate(0.25f), engine::vec3(0, 0, 0.5f));
+  EXPECT_EQ(clip->curves[0].Evaluate(-1.0f), engine::vec3(0, 0, 0));  // held before the first key
+  EXPECT_EQ(clip->curves[0].Evaluate(9.0f), engine::vec3(0, 0, 2));   // and after the last
+  ASSERT_EQ(clip->events.size(), 1u);
+  EXPECT_EQ(clip->events[0].function, "OnSlideEnd");
+  std::string error;
+  EXPECT_EQ(engine::AnimationClip::Parse(R"({"curves": [{"property": "colour", "keys": []}]})", "x", error), nullptr);
+  EXPECT_EQ(error, "curves[0].property: expected \"position\", \"rotation\" or \"scale\"");
+}
+
+}  // namespace

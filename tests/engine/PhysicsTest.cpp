@@ -1,0 +1,197 @@
+// Colliders and ray casts: nearest hit on one layer within a distance, and
+// exact hits on the thin ring sectors a dartboard is made of.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Physics.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::MeshCollider;
+using engine::Physics;
+using engine::RaycastHit;
+using engine::SphereCollider;
+using engine::vec3;
+
+class PhysicsTest : public test::WorldFixture {
+ protected:
+  engine::SceneObject& Object(const char* name, vec3 position, const char* layer = "Default") {
+    engine::SceneObject& o = world.CreateObject(name);
+    o.transform().localPosition = position;
+    o.SetLayer(world.LayerIndex(layer));
+    return o;
+  }
+  // A board field: a ring sector child of the board, on the "Board" layer.
+  engine::SceneObject& Field(engine::SceneObject& board, const char* name, float r0, float r1, float a0, float a1) {
+    engine::SceneObject& o = world.CreateObject(name, &board);
+    o.SetLayer(world.LayerIndex("Board"));
+    o.Add<MeshCollider>().SetMesh(engine::Mesh::RingSector(r0, r1, a0, a1, 4));
+    return o;
+  }
+  bool Cast(vec3 origin, vec3 direction, float maxDistance, const char* layer, RaycastHit& hit) {
+    return Physics::Raycast(world, engine::Ray{origin, glm::normalize(direction)}, maxDistance, layer, hit);
+  }
+};
+
+vec3 Polar(float radius, float degrees) {
+  const float a = glm::radians(degrees);
+  return {radius * std::cos(a), radius * std::sin(a), 0.0f};
+}
+
+TEST_F(PhysicsTest, RayThroughScreenPointHitsTheRightOfTwoAdjacentSectorsAndMissesTheHole) {
+  // The main camera 2 m in front of a board whose fields are 18-degree
+  // sectors of a thin ring (a treble: 8 mm wide) around a hole.
+  engine::SceneObject& camObj = Object("Cam", {0.05f, 0.1f, -2.0f});
+  camObj.SetTag("MainCamera");
+  camObj.transform().LookAt({0, 0, 0});
+  engine::Camera& cam = camObj.Add<engine::Camera>();
+  engine::SceneObject& board = Object("Board", {0, 0, 0});
+  board.transform().SetLocalEulerAngles({0, 0, 9});  // fields turned 9 degrees: the boundary at 18 + 9 = 27
+  engine::SceneObject& t20 = Field(board, "t_20", 0.099f, 0.107f, 0.0f, 18.0f);
+  engine::SceneObject& t1 = Field(board, "t_1", 0.099f, 0.107f, 18.0f, 36.0f);
+
+  struct Case {
+    float radius, degrees;
+    engine::SceneObject* expected;
+  } cases[] = {
+      {0.103f, 26.9f, &t20},   // just before the shared edge
+      {0.103f, 27.1f, &t1},    // just after it
+      {0.103f, 18.0f, &t20},   // middle of the first field
+      {0.1005f, 36.0f, &t1},   // 1.5 mm inside the inner edge, at a vertex angle
+      {0.0985f, 36.0f, nullptr},  // 0.5 mm inside the hole
+      {0.1075f, 18.0f, nullptr},  // 0.5 mm beyond the outer edge, at a vertex angle
+      {0.03f, 20.0f, nullptr},    // the bull's hole: no field there
+      {0.103f, 46.0f, nullptr},   // past the last field
+  };
+  for (const Case& c : cases) {
+    const vec3 onBoard = Polar(c.radius, c.degrees);
+    const vec3 screen = cam.WorldToScreenPoint(onBoard);
+    const engine::Ray ray = engine::Camera::Main(world)->ScreenPointToRay(engine::vec2(screen));
+    RaycastHit hit;
+    const bool got = Physics::Raycast(world, ray, 10.0f, "Board", hit);
+    const std::string what = std::to_string(c.radius) + " m at " + std::to_string(c.degrees) + " degrees";
+    ASSERT_EQ(got, c.expected != nullptr) << what;
+    if (!got) continue;
+    EXPECT_EQ(hit.object(), c.expected) << what;
+    EXPECT_NEAR(glm::length(hit.point - onBoard), 0.0f, 1e-5f) << what;
+    EXPECT_NEAR(hit.distance, glm::length(hit.point - ray.origin), 1e-5f);
+    EXPECT_LT(glm::dot(hit.normal, ray.direction), 0.0f) << "the normal faces the ray";
+  }
+}
+
+TEST_F(PhysicsTest, NearestHitOnTheLayerWithinTheDistance) {
+  auto& front = Object("Front", {0, 0, 2}, "Board");
+  front.Add<BoxCollider>();
+  auto& back = Object("Back", {0, 0, 5}, "Board");
+  back.Add<SphereCollider>().radius = 1.0f;
+  auto& other = Object("Other", {0, 0, 1});  // nearer, but on another layer
+  other.Add<BoxCollider>();
+
+  RaycastHit hit;
+  ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}, 10, "Board", hit));
+  EXPECT_EQ(hit.object(), &front);
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-5f);
+  EXPECT_NEAR(hit.point.z, 1.5f, 1e-5f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
+
+  std::vector<RaycastHit> all;
+  ASSERT_EQ(Physics::RaycastAll(world, {{0, 0, 0}, {0, 0, 1}}, 10, world.LayerIndex("Board"), all), 2);
+  EXPECT_EQ(all[0].object(), &front);
+  EXPECT_EQ(all[1].object(), &back);
+  EXPECT_NEAR(all[1].distance, 4.0f, 1e-5f);
+  EXPECT_EQ(Physics::RaycastAll(world, {{0, 0, 0}, {0, 0, 1}}, 10, Physics::kAllLayers, all), 3);
+  EXPECT_EQ(all[0].object(), &other);
+
+  EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 1}, 1.4f, "Board", hit)) << "beyond the distance";
+  EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 1}, 10, "Nowhere", hit)) << "a layer nobody uses";
+  EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, -1}, 10, "Board", hit)) << "behind the origin";
+  EXPECT_FALSE(Cast({0, 0, 2}, {0, 0, 1}, 0.2f, "Board", hit)) << "starting inside a box";
+  EXPECT_FALSE(Physics::Raycast(world, {{0, 0, 0}, {NAN, 0, 1}}, 10, "Board", hit)) << "a broken ray";
+}
+
+TEST_F(PhysicsTest, OnlyLiveCollidersAreHit) {
+  auto& a = Object("A", {0, 0, 2}, "Board");
+  BoxCollider& box = a.Add<BoxCollider>();
+  RaycastHit hit;
+  const vec3 o{0, 0, 0}, d{0, 0, 1};
+  ASSERT_TRUE(Cast(o, d, 10, "Board", hit));
+  box.SetEnabled(false);
+  EXPECT_FALSE(Cast(o, d, 10, "Board", hit));
+  box.SetEnabled(true);
+  a.SetActive(false);
+  EXPECT_FALSE(Cast(o, d, 10, "Board", hit));
+  a.SetActive(true);
+  ASSERT_TRUE(Cast(o, d, 10, "Board", hit));
+  world.Destroy(a);
+  EXPECT_FALSE(Cast(o, d, 10, "Board", hit));
+}
+
+TEST_F(PhysicsTest, ShapesFollowTheirTransformScaleIncluded) {
+  // A unit sphere under a parent scaled by 2 and turned: radius 0.5 becomes 1.
+  auto& parent = Object("Parent", {0, 0, 4});
+  parent.transform().localScale = vec3(2.0f);
+  parent.transform().SetLocalEulerAngles({0, 45, 0});
+  auto& child = world.CreateObject("Ball", &parent);
+  child.transform().localPosition = {0, 1, 0};  // 2 m up in the world
+  child.Add<SphereCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Cast({0, 2, 0}, {0, 0, 1}, 10, "Default", hit));
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+
+  // A flat box squashed along z, turned 90 degrees about y: its thin side now faces x.
+  auto& wall = Object("Wall", {3, 0, 0});
+  wall.transform().SetLocalEulerAngles({0, 90, 0});
+  BoxCollider& box = wall.Add<BoxCollider>();
+  box.size = {2.0f, 2.0f, 0.1f};
+  ASSERT_TRUE(Cast({0, 0, 0}, {1, 0, 0}, 10, "Default", hit));
+  EXPECT_NEAR(hit.distance, 2.95f, 1e-4f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+
+  // A mesh collider scaled unevenly.
+  auto& quad = Object("Quad", {0, -5, 1});
+  quad.transform().localScale = {4.0f, 1.0f, 1.0f};
+  quad.Add<MeshCollider>().SetMesh(engine::Mesh::Quad());
+  EXPECT_TRUE(Cast({1.9f, -5, 0}, {0, 0, 1}, 10, "Default", hit));
+  EXPECT_FALSE(Cast({2.1f, -5, 0}, {0, 0, 1}, 10, "Default", hit));
+  EXPECT_FALSE(Cast({0, -4.4f, 0}, {0, 0, 1}, 10, "Default", hit));
+}
+
+TEST_F(PhysicsTest, MeshColliderHitsBothSidesAndTheNearestTriangle) {
+  auto& o = Object("Cube", {0, 0, 0});
+  o.Add<MeshCollider>().SetMesh(engine::Mesh::Cube(1.0f));
+  RaycastHit hit;
+  ASSERT_TRUE(Cast({0.1f, 0.2f, -3}, {0, 0, 1}, 10, "Default", hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
+  // From inside the cube a mesh is hit from its back: the far wall.
+  ASSERT_TRUE(Cast({0, 0, 0}, {1, 0, 0}, 10, "Default", hit));
+  EXPECT_NEAR(hit.point.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, MeshColliderTakesTheRenderersMeshAndLoadsFromScenes) {
+  engine::WorldConfig config = Config();
+  config.dataDir = std::filesystem::path(__FILE__).parent_path() / "data";
+  engine::World w(config);
+  const auto result = w.LoadSceneText(R"({"objects": [
+    {"name": "Board", "layer": "Board", "position": [0, 0, 3], "behaviours": [
+      {"type": "MeshRenderer", "mesh": "Meshes/Square"}, {"type": "MeshCollider"}]},
+    {"name": "Back", "layer": "Board", "position": [0, 0, 4], "behaviours": [
+      {"type": "MeshCollider", "sharedMesh": "Meshes/Square"}]}]})",
+                                      "board.json");
+  ASSERT_TRUE(result.ok) << result.error;
+  std::vector<RaycastHit> hits;
+  ASSERT_EQ(Physics::RaycastAll(w, {{0.4f, -0.4f, 0}, {0, 0, 1}}, 10, w.LayerIndex("Board"), hits), 2);
+  EXPECT_EQ(hits[0].object(), w.Find("Board"));
+  EXPECT_EQ(hits[1].object(), w.Find("Back"));
+  EXPECT_EQ(w.Find("Back")->Get<MeshCollider>()->sharedMesh(), w.resources().Load<engine::Mesh>("Meshes/Square"));
+}
+
+}  // namespace
