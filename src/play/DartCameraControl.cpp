@@ -1,0 +1,49 @@
+#include "play/DartCameraControl.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "match/GameEventManager.h"
+#include "ui/UIManager.h"
+
+void DartCameraControl::DeclareFields(engine::Fields& f) {
+  f.Field("MoveDatas", MoveDatas);
+  f.Field("MoveDataWin", MoveDataWin);
+  f.Field("bForceIndex", bForceIndex);
+  f.Field("ForceIndex", ForceIndex);
+}
+
+void DartCameraControl::StartTrack(engine::SceneObject* dartObj, bool bWin) {
+  if (!dartObj) {
+    GameEventManager::dartCamEnd();
+    return;
+  }
+  if (bWin) {
+    MoveData = MoveDataWin;
+  } else if (bForceIndex) {
+    if (ForceIndex >= 0 && static_cast<std::size_t>(ForceIndex) < MoveDatas.size())
+      MoveData = MoveDatas[static_cast<std::size_t>(ForceIndex)];
+    else
+      engine::Log::Error("DartCameraControl: ForceIndex has no entry in MoveDatas; the last glide is used");
+  } else if (!MoveDatas.empty()) {
+    MoveData = MoveDatas[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(MoveDatas.size())))];
+  }
+  const engine::vec3 target = dartObj->transform().position();
+  transform().LookAt(target);
+  MoveStart = target + MoveData.StartOffset;
+  MoveEnd = target + MoveData.EndOffset;
+  TrackObject = dartObj;
+  StartSequence("IEMove", IEMove());
+}
+
+engine::Sequence DartCameraControl::IEMove() {
+  rate = 0.0f;
+  while (rate < 1.0f) {
+    transform().SetPosition(MoveStart + (MoveEnd - MoveStart) * rate);
+    if (TrackObject) transform().LookAt(TrackObject->transform().position());
+    rate += interval;
+    co_await engine::NextFrame{};
+  }
+  if (UIManager* ui = UIManager::Instance()) ui->CloseMenu();
+  // The fade through black on "Fade", with dartCamEnd raised while the
+  // screen is black, comes with the camera-rig work.
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Rig of the dart camera: a short glide past the dart that has just landed,
+// looking at it. Asked to follow no object it ends at once with dartCamEnd.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Fields.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+#include "engine/Sequence.h"
+
+class DartCameraControl : public engine::Behaviour {
+  ENGINE_BEHAVIOUR(DartCameraControl)
+ public:
+  // A glide: world offsets from the followed object to its start and end.
+  struct MoveConfig {
+    engine::vec3 StartOffset{0.0f};  // world units
+    engine::vec3 EndOffset{0.0f};    // world units
+    void DeclareFields(engine::Fields& f) {
+      f.Field("StartOffset", StartOffset);
+      f.Field("EndOffset", EndOffset);
+    }
+  };
+
+  std::vector<MoveConfig> MoveDatas;  // glides for ordinary darts (at least one)
+  MoveConfig MoveDataWin;             // glide for the winning dart
+  bool bForceIndex = false;           // always use MoveDatas[ForceIndex]
+  std::int32_t ForceIndex = 0;
+
+  void DeclareFields(engine::Fields& f) override;
+
+  // Glides past `dartObj` (the win glide when `bWin`); none: dartCamEnd at once.
+  void StartTrack(engine::SceneObject* dartObj, bool bWin);
+
+  engine::Sequence IEMove();
+
+  const MoveConfig& GetMoveData() const { return MoveData; }
+  engine::vec3 GetMoveStart() const { return MoveStart; }
+  engine::vec3 GetMoveEnd() const { return MoveEnd; }
+  float GetRate() const { return rate; }
+
+ private:
+  MoveConfig MoveData;            // glide in use
+  engine::vec3 MoveStart{0.0f};   // world
+  engine::vec3 MoveEnd{0.0f};     // world
+  engine::Ref<engine::SceneObject> TrackObject;
+  float interval = 0.007f;        // glide progress per frame
+  float rate = 0.0f;              // glide progress, 0..1
+};

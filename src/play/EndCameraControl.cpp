@@ -1,0 +1,57 @@
+#include "play/EndCameraControl.h"
+
+void EndCameraControl::DeclareFields(engine::Fields& f) {
+  f.Field("MoveDataWin", MoveDataWin);
+  f.Field("Player1Avatar", Player1Avatar);
+  f.Field("Player2Avatar", Player2Avatar);
+  f.Field("WinnerTransform", WinnerTransform);
+  f.Field("WinnerTrackTransform", WinnerTrackTransform);
+  f.Field("LostTransform", LostTransform);
+}
+
+void EndCameraControl::OnFirstActive() {
+  EndShow();
+  if (WinnerTransform) WinnerPosition = WinnerTransform->transform().position();
+  if (LostTransform) LostPosition = LostTransform->transform().position();
+  InitPosition = transform().position();
+  InitRotation = transform().rotation();
+}
+
+void EndCameraControl::EndShow() {
+  if (Player1Avatar) Player1Avatar->SetActive(false);
+  if (Player2Avatar) Player2Avatar->SetActive(false);
+}
+
+void EndCameraControl::StartShow(std::int32_t playMode, bool player1Win, bool player2Win) {
+  // The avatars' "Lost" and "Win" animator bools come with the camera-rig
+  // work; the places and visibility are set here.
+  (void)player2Win;
+  if (Player1Avatar) Player1Avatar->SetActive(true);
+  if (playMode == 1) {
+    if (Player2Avatar) Player2Avatar->SetActive(true);
+    const engine::vec3 p1 = player1Win ? WinnerPosition : LostPosition;
+    const engine::vec3 p2 = player1Win ? LostPosition : WinnerPosition;
+    if (Player1Avatar) Player1Avatar->transform().SetPosition(p1);
+    if (Player2Avatar) Player2Avatar->transform().SetPosition(p2);
+  }
+  MoveData = MoveDataWin;
+  if (!WinnerTrackTransform) return;
+  const engine::vec3 target = WinnerTrackTransform->transform().position();
+  transform().LookAt(target);
+  MoveStart = target + MoveData.StartOffset;
+  MoveEnd = target + MoveData.EndOffset;
+  TrackObject = WinnerTrackTransform;
+  StartSequence("IEMove", IEMove());
+}
+
+engine::Sequence EndCameraControl::IEMove() {
+  rate = 0.0f;
+  while (rate < 1.0f) {
+    transform().SetPosition(MoveStart + (MoveEnd - MoveStart) * rate);
+    if (TrackObject) transform().LookAt(TrackObject->transform().position());
+    rate += interval;
+    co_await engine::NextFrame{};
+  }
+  // The fade through black on "Fade" (camera back to its first pose and
+  // stageCamEnd while the screen is black) comes with the camera-rig work.
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The menu manager: owns the game's canvas of menus, opens and closes them
+// by identifier (one overlay deep), forwards score, time and turn updates to
+// the play screens, and lights up on the board the field the player is
+// advised to aim at.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+#include "match/SingletonMono.h"
+#include "ui/MenuIdentifier.h"
+
+class GestureListener;
+
+class UIManager : public SingletonMono<UIManager> {
+  ENGINE_BEHAVIOUR(UIManager)
+ public:
+  using MeshList = std::vector<engine::Ref<engine::MeshRenderer>>;
+
+  std::shared_ptr<const engine::Material> HighLightMat;  // given to highlighted board fields
+
+  void DeclareFields(engine::Fields& f) override;
+
+  // Opens a menu: closeOther true replaces the current one, false stacks it
+  // as an overlay on it (one level deep).
+  void SwithToMenu(MenuIdentifier menuIdentifier, std::int32_t playMode, bool closeOther);
+  // Closes the current menu and makes the one beneath it current again.
+  void CloseMenu();
+  // Hides every menu at once, without closing animations.
+  void CloseAllMenu();
+
+  // Play-screen updates.
+  void RefreshPlayUI(std::int32_t playerIndex, std::int32_t total_score, std::int32_t add_score, bool bBomb);
+  void RefreshSingleTime(float timeLeft);  // seconds
+  void RefreshTwoTime(float timeLeft);     // seconds
+  void ShowPlayResultUI(std::int32_t playMode, std::int32_t player1_score, std::int32_t player2_score);
+  void RefreshPlayer(std::int32_t newPlayer);  // a PlayerIndex
+  void SetRoundCollectScore(std::int32_t collectScore, bool bBomb);
+  std::int32_t GetCurrentPlayerScore() const { return CurrentPlayerScore; }
+
+  // A board field's mesh, registered under its points by the field at its
+  // creation; several fields may share one score.
+  void AddDartFieldNotify(std::int32_t score, engine::MeshRenderer* field_mesh);
+  // Field suggestion. score_left <= 0 switches the highlight off.
+  void HighlightSuggestField(std::int32_t score_left);
+  // The meshes highlighted now (the very list registered for that score).
+  const MeshList& GetHighlightFieldMesh() const { return *CurrentHighlightMeshes; }
+  // The first suggestion value <= score_left, or -1.
+  std::int32_t FindNotifyScore(std::int32_t score_left) const;
+
+  // Read-only views of the menu state.
+  engine::SceneObject* GetCurrentActiveUI() const { return CurrentActiveUI.get(); }
+  engine::SceneObject* GetLastActiveUI() const { return LastActiveUI.get(); }
+  MenuIdentifier GetCurrentMenuIdentifier() const { return CurrentMenuIdentifier; }
+  MenuIdentifier GetLastMenuIdentifier() const { return LastMenuIdentifier; }
+  engine::SceneObject* GetMenu(MenuIdentifier id) const;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  engine::Ref<engine::SceneObject> CanvasRoot;  // "CanvasGame"
+  engine::Ref<engine::SceneObject> SetupMenu;
+  std::vector<engine::Ref<engine::SceneObject>> MenuList;  // by MenuIdentifier
+  engine::Ref<engine::SceneObject> InputTutorialMenu;
+  engine::Ref<engine::SceneObject> CurrentActiveUI;
+  engine::Ref<engine::SceneObject> LastActiveUI;
+  MenuIdentifier CurrentMenuIdentifier = MenuIdentifier::Main;
+  MenuIdentifier LastMenuIdentifier = MenuIdentifier::Max;
+  engine::Ref<engine::SceneObject> InputShape;  // the gesture hint
+  engine::Ref<GestureListener> gestureListener;
+  std::int32_t CurrentPlayerScore = 0;
+
+ public:
+  // Board field meshes by their points; several fields may share one score.
+  // Lists are shared with CurrentHighlightMeshes.
+  std::map<std::int32_t, std::shared_ptr<MeshList>> DartFieldNotify;
+
+ private:
+  // Suggestion table: trebles 60 down to 21 (step 3), then 20 down to 1.
+  static constexpr std::array<std::int32_t, 34> scores{60, 57, 54, 51, 48, 45, 42, 39, 36, 33, 30, 27,
+                                                        24, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11,
+                                                        10, 9,  8,  7,  6,  5,  4,  3,  2,  1};
+  std::shared_ptr<MeshList> NoMeshes = std::make_shared<MeshList>();  // a suggestion with no fields
+  std::shared_ptr<MeshList> CurrentHighlightMeshes = NoMeshes;
+};
