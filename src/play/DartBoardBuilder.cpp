@@ -1,0 +1,175 @@
+#include "play/DartBoardBuilder.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/Collider.h"
+#include "engine/Fields.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "play/DartBoard.h"
+#include "play/DartBoardMeshes.h"
+
+namespace {
+
+using engine::Mesh;
+using engine::vec2;
+using engine::vec3;
+
+std::shared_ptr<const engine::Material> MakeMaterial(std::string name, engine::Color color) {
+  auto m = std::make_shared<engine::Material>();
+  m->name = std::move(name);
+  m->color = color;
+  return m;
+}
+
+std::shared_ptr<Mesh> Named(std::shared_ptr<Mesh> mesh, std::string name) {
+  mesh->name = std::move(name);
+  return mesh;
+}
+
+// Steps of an arc of `degrees` at the sector resolution.
+int Steps(float degrees, int perSector) {
+  return std::max(1, static_cast<int>(degrees / DartBoardLayout::kSectorDegrees + 0.5f) * perSector);
+}
+
+engine::SceneObject& Child(engine::World& world, engine::SceneObject& parent, std::string name, vec3 at) {
+  engine::SceneObject& o = world.CreateObject(std::move(name), &parent);
+  o.transform().localPosition = at;
+  return o;
+}
+
+void Show(engine::SceneObject& o, std::shared_ptr<const Mesh> mesh, std::shared_ptr<const engine::Material> mat,
+          bool shown) {
+  auto& r = o.Add<engine::MeshRenderer>();
+  r.SetMesh(std::move(mesh));
+  r.SetMaterial(std::move(mat));
+  r.SetEnabled(shown);
+}
+
+void Collide(engine::SceneObject& o, std::shared_ptr<const Mesh> mesh, int layer) {
+  o.SetLayer(layer);
+  o.Add<engine::MeshCollider>().SetMesh(std::move(mesh));
+}
+
+}  // namespace
+
+void DartBoardBuilder::DeclareFields(engine::Fields& f) {
+  f.Field("ArcSegments", ArcSegments);
+  f.Field("BlackColor", BlackColor);
+  f.Field("CreamColor", CreamColor);
+  f.Field("RedColor", RedColor);
+  f.Field("GreenColor", GreenColor);
+  f.Field("WireColor", WireColor);
+  f.Field("NumberColor", NumberColor);
+  f.Field("SurroundColor", SurroundColor);
+  f.Field("FrameColor", FrameColor);
+}
+
+void DartBoardBuilder::OnCreate() { Build(); }
+
+void DartBoardBuilder::Build() {
+  engine::World& w = world();
+  engine::SceneObject& root = object();
+  const int layer = w.LayerIndex(kBoardLayer);
+  const int perSector = std::max(1, static_cast<int>(ArcSegments));
+
+  // The board object: the scene's own child with a DartBoard, or a new one.
+  engine::SceneObject* boardObject = nullptr;
+  for (std::size_t i = 0; i < root.ChildCount() && !boardObject; ++i)
+    if (root.Child(i)->Get<DartBoard>()) boardObject = root.Child(i);
+  if (!boardObject) {
+    boardObject = &Child(w, root, "DartBoard", vec3(0.0f));
+    boardObject->Add<DartBoard>();
+  }
+  board_ = boardObject->Get<DartBoard>();
+  if (boardObject->ChildCount() > 0) return;  // already has its fields
+
+  const auto black = MakeMaterial("Board/Black", BlackColor);
+  const auto cream = MakeMaterial("Board/Cream", CreamColor);
+  const auto red = MakeMaterial("Board/Red", RedColor);
+  const auto green = MakeMaterial("Board/Green", GreenColor);
+  const auto wire = MakeMaterial("Board/Wire", WireColor);
+  const auto number = MakeMaterial("Board/Number", NumberColor);
+  const auto surround = MakeMaterial("Board/Surround", SurroundColor);
+  const auto frame = MakeMaterial("Board/Frame", FrameColor);
+
+  // Scoring fields and their colours, merged by colour for the face.
+  auto faceBlack = std::make_shared<Mesh>(), faceCream = std::make_shared<Mesh>();
+  auto faceRed = std::make_shared<Mesh>(), faceGreen = std::make_shared<Mesh>();
+  const std::vector<BoardField> fields = layout.Fields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const BoardField& f = fields[i];
+    const float span = f.endDegrees - f.startDegrees;
+    auto mesh = Named(Mesh::RingSector(f.innerRadius, f.outerRadius, f.startDegrees, f.endDegrees,
+                                       Steps(span, perSector)),
+                      "Board/" + f.name);
+    // Sectors alternate black and cream from the 20; the rings on black are red.
+    const bool darkSector = f.number == 50 || (f.number != 25 && (i / 4) % 2 == 0);
+    std::shared_ptr<const engine::Material> mat;
+    Mesh* face = nullptr;
+    if (f.kind == FieldType::SINGLE) {
+      mat = darkSector ? black : cream;
+      face = darkSector ? faceBlack.get() : faceCream.get();
+    } else {
+      mat = darkSector ? red : green;
+      face = darkSector ? faceRed.get() : faceGreen.get();
+    }
+    DartBoardMeshes::Append(*face, *mesh);
+    engine::SceneObject& o = Child(w, *boardObject, f.name, vec3(0.0f));
+    Show(o, mesh, mat, false);
+    Collide(o, mesh, layer);
+  }
+
+  // Wires stand proud of the face: a dart that meets one bounces off (0 points).
+  auto faceWires = std::make_shared<Mesh>();
+  const vec3 proud{0.0f, 0.0f, -layout.WireHeight};
+  for (const BoardWire& wr : layout.Wires()) {
+    std::shared_ptr<Mesh> mesh;
+    if (wr.radial) {
+      const float a = glm::radians(wr.angleDegrees);
+      const vec2 dir{std::cos(a), std::sin(a)};
+      mesh = DartBoardMeshes::Strip(dir * wr.innerRadius, dir * wr.outerRadius, layout.WireWidth);
+    } else {
+      mesh = Mesh::RingSector(wr.innerRadius, wr.outerRadius, 0.0f, 360.0f, Steps(360.0f, perSector));
+    }
+    mesh->name = "Board/w";
+    DartBoardMeshes::Append(*faceWires, *mesh);
+    engine::SceneObject& o = Child(w, *boardObject, "w", proud);
+    Show(o, mesh, wire, false);
+    Collide(o, mesh, layer);
+  }
+
+  // The face: just behind the fields, so a highlighted field shows over it.
+  engine::SceneObject& faceRoot = Child(w, root, "BoardFace", vec3(0.0f));
+  const vec3 behind{0.0f, 0.0f, 0.0002f};
+  Show(Child(w, faceRoot, "Black", behind), Named(faceBlack, "Board/FaceBlack"), black, true);
+  Show(Child(w, faceRoot, "Cream", behind), Named(faceCream, "Board/FaceCream"), cream, true);
+  Show(Child(w, faceRoot, "Red", behind), Named(faceRed, "Board/FaceRed"), red, true);
+  Show(Child(w, faceRoot, "Green", behind), Named(faceGreen, "Board/FaceGreen"), green, true);
+  Show(Child(w, faceRoot, "Wires", proud + vec3(0, 0, -0.0001f)), Named(faceWires, "Board/FaceWires"), wire, true);
+
+  const int ringSteps = Steps(360.0f, perSector);
+  Show(Child(w, faceRoot, "NumberRing", behind),
+       Named(Mesh::RingSector(layout.DoubleOuter, layout.RimRadius, 0.0f, 360.0f, ringSteps), "Board/NumberRing"),
+       surround, true);
+  auto numbers = std::make_shared<Mesh>();
+  numbers->name = "Board/Numbers";
+  for (int i = 0; i < 20; ++i) {
+    const float a = glm::radians(DartBoardLayout::SectorCentreDegrees(i));
+    const vec2 at = vec2(std::cos(a), std::sin(a)) * layout.NumberRadius;
+    DartBoardMeshes::AddNumber(*numbers, DartBoardLayout::kSectorOrder[static_cast<std::size_t>(i)], at,
+                               layout.NumberHeight, layout.NumberHeight * 0.14f);
+  }
+  Show(Child(w, faceRoot, "Numbers", vec3(0, 0, -0.0003f)), numbers, number, true);
+  Show(Child(w, faceRoot, "Frame", vec3(0, 0, -0.003f)),
+       Named(Mesh::RingSector(layout.RimRadius, layout.FrameRadius, 0.0f, 360.0f, ringSteps), "Board/Frame"),
+       frame, true);
+
+  // The board's back: a dart in the number ring sticks there for 0 points;
+  // farther out than SurroundRadius it misses the board.
+  engine::SceneObject& back = Child(w, faceRoot, "Back", vec3(0, 0, 0.001f));
+  Collide(back, Named(Mesh::RingSector(0.0f, layout.SurroundRadius, 0.0f, 360.0f, ringSteps), "Board/Back"), layer);
+}
