@@ -20,7 +20,7 @@ std::string Usage() {
          "  throw with a forward thrust of the forearm (or a click), choose with K, J and L.\n"
          "\n"
          "options:\n"
-         "  --scene NAME      open the scene file scenes/NAME.json (default: Empty)\n"
+         "  --scene NAME      open the scene file scenes/NAME.json (default: DartsGame)\n"
          "  --frames N        run N frames, then exit (default: run until quit)\n"
          "  --headless        run without a window (tests, CI)\n"
          "  --fps N           frame rate of a headless run (default: 60)\n"

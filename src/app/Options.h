@@ -10,7 +10,7 @@
 namespace app {
 
 struct Options {
-  std::string scene = "Empty";  // scene file to open, by name
+  std::string scene = "DartsGame";  // scene file to open, by name
   std::string dataDir;          // empty: the default data folder
   std::optional<std::string> language;  // device language override ("zh_TW", "ru", "English", ...)
   int frames = -1;              // frames to run before exiting; -1: until quit

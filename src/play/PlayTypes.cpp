@@ -6,7 +6,12 @@
 #include "play/DartBoardBuilder.h"
 #include "play/DartField.h"
 #include "play/DartManager.h"
+#include "play/DartCameraControl.h"
+#include "play/EndCameraControl.h"
 #include "play/Factory.h"
+#include "play/PlayerController.h"
+#include "play/SoundManager.h"
+#include "play/StartCamControl.h"
 
 void RegisterPlayTypes(engine::TypeRegistry& types) {
   types.Register<Factory>();
@@ -15,4 +20,9 @@ void RegisterPlayTypes(engine::TypeRegistry& types) {
   types.Register<DartBoard>();
   types.Register<DartField>();
   types.Register<DartBoardBuilder>();
+  types.Register<PlayerController>();
+  types.Register<SoundManager>();
+  types.Register<StartCamControl>();
+  types.Register<DartCameraControl>();
+  types.Register<EndCameraControl>();
 }
