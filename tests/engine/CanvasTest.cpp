@@ -230,4 +230,48 @@ TEST_F(CanvasTest, DrawListWalksCanvasesBySortingOrderAndControlsInHierarchyOrde
   EXPECT_EQ(list.items().size(), 2u);
 }
 
+TEST_F(CanvasTest, SceneFilesDescribeCanvasesImagesAndTexts) {
+  const char* scene = R"({"objects": [
+    {"name": "UICamera", "behaviours": [{"type": "Camera"}]},
+    {"name": "CanvasGame",
+     "behaviours": [{"type": "Canvas", "referenceResolution": [960, 1080], "matchWidthOrHeight": 1,
+                     "sortingOrder": 2, "worldCamera": "UICamera"}],
+     "children": [
+       {"name": "CursorProgress", "scale": [2, 2, 1],
+        "behaviours": [{"type": "Image", "sprite": "SpriteAtlas/ButtonAtlas#CursorProgress",
+                        "fillMethod": 3, "fillAmount": 0.5, "color": [1, 1, 1, 0.5], "raycastTarget": false,
+                        "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0, 0],
+                        "anchoredPosition": [10, 20], "sizeDelta": [50, 50]}]},
+       {"name": "Label", "behaviours": [{"type": "Text", "text": "Счёт", "fontSize": 40, "alignment": 5}]}]}]})";
+  const auto result = world.LoadSceneText(scene, "Canvas.json");
+  ASSERT_TRUE(result.ok) << result.error;
+  auto* loaded = world.Find("CanvasGame")->Get<Canvas>();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->worldCamera.get(), world.Find("UICamera")->Get<engine::Camera>());
+  EXPECT_EQ(loaded->scaleFactor(), 0.5f);  // follows the height: 540 of 1080
+  auto* ring = world.Find("CanvasGame/CursorProgress")->Get<Image>();
+  ASSERT_NE(ring, nullptr);
+  ASSERT_NE(ring->sprite, nullptr);
+  EXPECT_EQ(ring->sprite->size(), vec2(160, 160));
+  EXPECT_EQ(ring->fillMethod, FillMethod::Radial360);
+  EXPECT_FALSE(ring->raycastTarget);
+  // Stretched along the bottom, 10 and 20 units in, scaled twice about the pivot:
+  // one pixel per unit.
+  ExpectRect(ring->ScreenRect(), {{5, 10}, {5 + 1920 + 50, 10 + 50}}, "ring");
+  ring->SetNativeSize();
+  EXPECT_EQ(ring->anchorMax, ring->anchorMin);
+  EXPECT_EQ(ring->size(), vec2(160, 160));
+  auto* label = world.Find("CanvasGame/Label")->Get<engine::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "Счёт");
+  EXPECT_EQ(label->horizontal(), 2);
+  EXPECT_EQ(label->vertical(), 1);
+
+  const char* broken = R"({"objects": [{"name": "C", "behaviours": [{"type": "Canvas"}], "children": [
+    {"name": "I", "behaviours": [{"type": "Image", "sprite": "SpriteAtlas/ButtonAtlas#NoSuch"}]}]}]})";
+  const auto refused = world.LoadSceneText(broken, "Broken.json");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find("no sprite 'SpriteAtlas/ButtonAtlas#NoSuch'"), std::string::npos) << refused.error;
+}
+
 }  // namespace

@@ -1,0 +1,45 @@
+// Advancing running tweens allocates nothing: a frame with a hundred fades
+// and slides in flight costs no heap. Counted with a replaced global operator new.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "support/WorldFixture.h"
+#include "tween/Tween.h"
+#include "tween/Tweener.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class TweenAllocation : public test::WorldFixture {};
+
+TEST_F(TweenAllocation, AdvancingRunningTweensAllocatesNothing) {
+  auto& canvas = world.CreateObject("CanvasGame").Add<engine::Canvas>();
+  for (int i = 0; i < 50; ++i) {
+    auto& image = world.CreateObject("Image", &canvas.object()).Add<engine::Image>();
+    tween::Alpha(image, 0.0f, 100.0f).SetEase(tween::Ease::OutElastic);
+    tween::AnchoredPosition(image, {100.0f, 0.0f}, 100.0f);
+  }
+  Frames(2);
+  const long before = gAllocations.load();
+  Frames(60);
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(tween::Tweener::Of(world).RunningCount(), 100);
+}
+
+}  // namespace
