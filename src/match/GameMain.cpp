@@ -403,7 +403,7 @@ void GameMain::SwitchCamera(CamType camType) {
     StartSequence("LatentWinParticle", LatentWinParticle(0.3f));
   }
   if (camType == CamType::Dart) {
-    engine::SceneObject* follow = LastShootDart ? LastShootDart.get() : Board.get();
+    engine::SceneObject* follow = LastShootDart ? LastShootDart.get() : (Board ? &Board->object() : nullptr);
     // The win glide when this replay closes the match.
     const bool bWin = PlayMode == 0 || PlayerScore_1 == 0 || PlayerScore_2 == 0 || LastRoundOver();
     if (auto* rig = RigOf<DartCameraControl>(CurrentCam)) rig->StartTrack(follow, bWin);

@@ -24,6 +24,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
 #include "engine/Template.h"
+#include "play/DartBoard.h"
 #include "play/FieldType.h"
 #include "play/PlayerIndex.h"
 #include "ui/MenuIdentifier.h"
@@ -49,7 +50,7 @@ class GameMain : public engine::Behaviour {
   std::shared_ptr<const engine::Template> waveManager;   // expected unassigned
   std::shared_ptr<const engine::Template> soundManager;
 
-  engine::Ref<engine::SceneObject> Board;         // the board, followed by the dart camera before any dart landed
+  engine::Ref<DartBoard> Board;                   // followed by the dart camera before any dart landed
   engine::Ref<engine::SceneObject> HandObj;       // the hand model, handed to the player controller
   engine::Ref<engine::SceneObject> DartSpawnTran; // where darts are placed, handed to the player controller
 

@@ -23,6 +23,7 @@
 #include "match/GameEventManager.h"
 #include "match/GameMain.h"
 #include "match/WaveManager.h"
+#include "play/DartBoard.h"
 #include "play/DartCameraControl.h"
 #include "play/EndCameraControl.h"
 #include "play/Factory.h"
@@ -150,7 +151,7 @@ class MatchFixture : public WorldFixture {
     g.dartManager = dartManagerTemplate;
     g.enemyManager = enemyManagerTemplate;
     g.waveManager = waveManagerTemplate;
-    g.Board = board;
+    g.Board = &board->Add<DartBoard>();
     g.StartCam = cams[0];
     g.EndCam = cams[1];
     g.GameCam = cams[2];
