@@ -65,6 +65,10 @@ class Control : public Behaviour {
   // Resolved placement on the screen, in pixels.
   virtual ControlFrame frame() const;
   Rect ScreenRect() const { return frame().ScreenRect(); }
+  // Where the pivot is on the screen (pixels). This is the control's place
+  // for rules that follow it from frame to frame (its transform's position
+  // does not move with the layout).
+  vec2 screenPosition() const { return frame().offset; }
   vec2 LocalToScreenPoint(vec2 local) const { return frame().ToScreen(local); }
   // The point of its own space (relative to the pivot) under a screen point.
   // False when the control is scaled to nothing.

@@ -1,7 +1,10 @@
 #pragma once
 // The running tweens of one world, advanced once per frame by a frame hook
 // that it adds to the world when it is first used (after the timed
-// sequences: see World::Step). Freed with the world.
+// sequences: see World::Step). Freed with the world. The first use adds a
+// frame hook: an app whose own frame hooks may start the first tween calls
+// Of(world) once before its first frame, since hooks must not be added
+// while the world runs them.
 
 #include <functional>
 #include <memory>

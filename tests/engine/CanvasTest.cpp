@@ -108,6 +108,7 @@ TEST_F(CanvasTest, LocalPositionIsThePivotFromTheParentsPivot) {
   EXPECT_EQ(cursor.anchoredPosition, vec2(1060, 490));  // 960 + 100, 540 - 50 canvas units
   EXPECT_EQ(cursor.localPosition(), vec2(100, -50));
   EXPECT_EQ(cursor.ScreenRect().center(), vec2(530, 245));
+  EXPECT_EQ(cursor.screenPosition(), vec2(530, 245));
 }
 
 TEST_F(CanvasTest, ScreenPointToLocalPointThroughTheCameraPlacesAControlUnderIt) {
