@@ -23,7 +23,7 @@ std::size_t Slot(J joint) { return static_cast<std::size_t>(JointIndex(joint)); 
 glm::vec3 Yaw(glm::vec3 p, float c, float s) { return {p.x * c + p.z * s, p.y, -p.x * s + p.z * c}; }
 glm::vec3 YawInverse(glm::vec3 p, float c, float s) { return {p.x * c - p.z * s, p.y, p.x * s + p.z * c}; }
 
-// Arm axes (outward, up, forward) to the person's axes (camera axes when facing it).
+// Arm axes (outward, up, forward) to camera axes.
 glm::vec3 ArmToPerson(glm::vec3 v, int side) { return {side == 0 ? -v.x : v.x, v.y, v.z}; }
 
 glm::vec3 BlendDirection(glm::vec3 a, glm::vec3 b, float s) {
@@ -101,43 +101,52 @@ Performer::ArmPose Performer::AimPose(glm::vec2 viewport, float forward) const {
   // then to the person's axes and the right arm's (outward is -x).
   const glm::vec2 xy = params_.cursor.WristOffset(viewport);
   const glm::vec3 camera = glm::transpose(toLocal_) * glm::vec3(xy.x, xy.y, forward);
-  const float yaw = glm::radians(params_.yawDeg);
-  const glm::vec3 person = YawInverse(camera, std::cos(yaw), std::sin(yaw));
-  return {{-person.x, person.y, person.z}, {0.3f, -1.0f, 0.0f}, Kind::Aim};
+  return {{-camera.x, camera.y, camera.z}, {0.3f, -1.0f, 0.0f}, Kind::Aim};
 }
 
-Performer::ArmPose Performer::CockedPose(glm::vec2 viewport, const ArmPose& aim) const {
+glm::vec3 Performer::Forearm(const ArmPose& pose) const {
+  const LimbPose limb = SolveTwoBone(glm::vec3(0.0f), pose.wrist, shape_.upperArm, shape_.forearm, pose.pole);
+  return limb.end - limb.middle;
+}
+
+bool Performer::CockedPose(glm::vec2 viewport, const ArmPose& aim, float forward, ArmPose& out) const {
   // The forearm tips back about the elbow before the thrust, far enough
-  // (15 degrees, its forward part shrinking) that the throw's measurement
-  // starts afresh from the cocked arm whatever the aim. The wrist goes
-  // straight back, so the cursor stays on the aim; where that alone does not
-  // tip the forearm enough the elbow comes forward as well.
-  const float arm = shape_.ArmLength();
-  const auto forearm = [this](const ArmPose& pose) {
-    const LimbPose limb = SolveTwoBone(glm::vec3(0.0f), pose.wrist, shape_.upperArm, shape_.forearm, pose.pole);
-    return limb.end - limb.middle;
-  };
-  const glm::vec3 aimForearm = forearm(aim);
-  ArmPose best = AimPose(viewport, 0.26f * arm);
+  // (15 degrees, its forward part shrinking, the wrist still well above the
+  // elbow) that the throw's measurement starts afresh from the cocked arm.
+  // The wrist goes straight back, so the cursor stays on the aim; where that
+  // alone does not tip the forearm enough the elbow comes forward as well.
+  const glm::vec3 aimForearm = Forearm(aim);
   for (float lean : {0.0f, 0.5f, 1.0f, 1.5f}) {
     for (float pull = 0.06f; pull <= 0.301f; pull += 0.02f) {
-      ArmPose pose = AimPose(viewport, 0.43f * arm - pull);
-      pose.pole = glm::vec3(0.3f, -1.0f, lean);
-      const glm::vec3 f = forearm(pose);
+      ArmPose pose = AimPose(viewport, forward - pull);
+      pose.pole = aim.pole + glm::vec3(0.0f, 0.0f, lean);
+      const glm::vec3 f = Forearm(pose);
       const float turn = glm::degrees(std::acos(std::clamp(
           glm::dot(glm::normalize(f), glm::normalize(aimForearm)), -1.0f, 1.0f)));
-      if (turn >= 15.0f && f.z < aimForearm.z - 0.01f && f.y >= 0.1f) return pose;
-      if (lean == 0.0f && pull < 0.18f) best = pose;
+      if (turn >= 15.0f && f.z < aimForearm.z - 0.01f && f.y >= 0.1f) {
+        out = pose;
+        return true;
+      }
     }
   }
-  return best;
+  out = AimPose(viewport, forward - 0.1f);
+  out.pole = aim.pole;
+  return false;
 }
 
 Performer::ArmPose Performer::ReadyPose(const ArmPose& aim) const {
-  // Same sideways place as the aim, the upper arm hanging, the forearm level:
-  // from here the hand rises up and back into the aim, so bringing the hand
+  // Under the aim, the upper arm hanging, the forearm about level: from here
+  // the hand rises into the aim without coming forward, so bringing the hand
   // up (or down) never looks like a forward throw.
-  return {{aim.wrist.x, -0.9f * shape_.upperArm, 0.9f * shape_.forearm}, {0.2f, -1.0f, -1.0f}, Kind::Ready};
+  // Measured in the game's body-local frame, where the throw is judged: the
+  // wrist 3 cm behind the aim, never ahead of it. An aim further out than
+  // the forearm's length brings the elbow forward.
+  glm::vec3 local = toLocal_ * glm::vec3(-aim.wrist.x, aim.wrist.y, aim.wrist.z);
+  local.z -= 0.03f;
+  const float elbowAhead = std::max(0.0f, local.z - 0.9f * shape_.forearm);
+  local.y = -0.9f * std::sqrt(std::max(0.0f, shape_.upperArm * shape_.upperArm - elbowAhead * elbowAhead));
+  const glm::vec3 camera = glm::transpose(toLocal_) * local;
+  return {{-camera.x, camera.y, camera.z}, {0.2f, -1.0f, -1.0f}, Kind::Ready};
 }
 
 // --- tracks ---
@@ -197,6 +206,11 @@ void Performer::MoveArm(Side side, double t, const ArmPose& to, double reach) {
     if (from.kind == Kind::Raised && to.kind != Kind::Raised) add(SidePose());
     if (from.kind == Kind::Aim && to.kind != Kind::Aim) add(ReadyPose(from));
     if (to.kind == Kind::Aim && from.kind != Kind::Aim && from.kind != Kind::Ready) add(ReadyPose(to));
+  // From one aim to another at a different reach: down, across, up.
+  if (from.kind == Kind::Aim && to.kind == Kind::Aim && std::abs(from.wrist.z - to.wrist.z) > 0.04f) {
+    add(ReadyPose(from));
+    add(ReadyPose(to));
+  }
   }
   add(to);
   auto& segs = arms_[side];
@@ -256,13 +270,29 @@ void Performer::Start(const TimedAction& timed) {
         } else if constexpr (std::is_same_v<T, act::Throw>) {
           const glm::vec2 v = a.target ? a.target() : a.viewport;
           const float arm = shape_.ArmLength();
-          const ArmPose aim = AimPose(v, 0.43f * arm);
-          const ArmPose back = CockedPose(v, aim);
+          // An aim from which the throw can start (wrist well above the
+          // elbow) and the arm can cock; a low aim needs the elbow hanging
+          // straight down, or a little back.
+          const float forward = 0.43f * arm;
+          ArmPose aim = AimPose(v, forward);
+          ArmPose back;
+          bool found = false;
+          for (const glm::vec3 pole : {glm::vec3(0.3f, -1.0f, 0.0f), glm::vec3(0.1f, -1.0f, 0.0f),
+                                       glm::vec3(0.0f, -1.0f, -0.3f), glm::vec3(0.0f, -1.0f, -0.6f)}) {
+            aim.pole = pole;
+            found = Forearm(aim).y >= 0.1f && CockedPose(v, aim, forward, back);
+            if (found) break;
+          }
+          if (!found) {
+            aim.pole = glm::vec3(0.3f, -1.0f, 0.0f);
+            CockedPose(v, aim, forward, back);
+          }
           // Stretched as far as the arm goes with the wrist on the aim line.
           const glm::vec2 xy = params_.cursor.WristOffset(v);
           const float reach = 0.97f * arm;
           const float ahead = std::sqrt(std::max(0.0f, reach * reach - glm::dot(xy, xy)));
-          const ArmPose out = AimPose(v, std::max(ahead, 0.43f * arm + 0.1f));
+          ArmPose out = AimPose(v, std::max(ahead, forward + 0.1f));
+          out.pole = aim.pole;
           double at = t + a.aimReach;
           MoveArm(kRight, t, aim, a.aimReach);
           AddArmSegment(kRight, at, at + a.aimHold, aim);
@@ -348,22 +378,23 @@ void Performer::BuildClean(double t, float dt) {
   p[Slot(J::Left_Knee)] = leftLeg.middle;
   p[Slot(J::Left_Ankle)] = leftLeg.end;
 
-  // Arms; a resting arm swings against the leg on its side.
+  const glm::vec3 root(place_.x, params_.floorY, place_.y);
+  for (std::size_t i = 0; i < p.size(); ++i) clean_[i] = root + Yaw(p[i], cy, sy);
+
+  // Arms, in the camera's axes whichever way the body is turned: a player
+  // points, aims and throws toward the phone. A resting arm swings against
+  // the leg on its side.
+  const glm::vec3 facing = Yaw(glm::vec3(0.0f, 0.0f, 1.0f), cy, sy);
   for (int side = 0; side < 2; ++side) {
     float swing = 0.0f;
     const ArmPose pose = ArmAt(static_cast<Side>(side), t, swing);
-    const J shoulder = side == kRight ? J::Right_Shoulder : J::Left_Shoulder;
+    const glm::vec3 shoulder = clean_[Slot(side == kRight ? J::Right_Shoulder : J::Left_Shoulder)];
     const float forward = 0.1f * amp * swing * (side == kRight ? s : -s);
-    const glm::vec3 target =
-        p[Slot(shoulder)] + ArmToPerson(pose.wrist, side) + glm::vec3(0.0f, 0.0f, forward);
-    const LimbPose arm =
-        SolveTwoBone(p[Slot(shoulder)], target, b.upperArm, b.forearm, ArmToPerson(pose.pole, side));
-    p[Slot(side == kRight ? J::Right_Elbow : J::Left_Elbow)] = arm.middle;
-    p[Slot(side == kRight ? J::Right_Wrist : J::Left_Wrist)] = arm.end;
+    const glm::vec3 target = shoulder + ArmToPerson(pose.wrist, side) + facing * forward;
+    const LimbPose arm = SolveTwoBone(shoulder, target, b.upperArm, b.forearm, ArmToPerson(pose.pole, side));
+    clean_[Slot(side == kRight ? J::Right_Elbow : J::Left_Elbow)] = arm.middle;
+    clean_[Slot(side == kRight ? J::Right_Wrist : J::Left_Wrist)] = arm.end;
   }
-
-  const glm::vec3 root(place_.x, params_.floorY, place_.y);
-  for (std::size_t i = 0; i < p.size(); ++i) clean_[i] = root + Yaw(p[i], cy, sy);
 }
 
 void Performer::BuildReport(double t, float dt) {

@@ -64,7 +64,8 @@ class Performer {
 
  private:
   // An arm pose relative to its shoulder, in the arm's own axes: outward
-  // from the body, up, forward; `pole` is where the elbow points.
+  // (the camera's -x for the right arm, +x for the left), up, toward the
+  // camera; `pole` is where the elbow points.
   enum class Kind { Rest, Raised, Side, Aim, Ready, Hip };
   struct ArmPose {
     glm::vec3 wrist{0.0f};
@@ -102,7 +103,10 @@ class Performer {
   ArmPose SidePose() const;  // arm out to the side, on the way down from a raised hand
   ArmPose AimPose(glm::vec2 viewport, float forward) const;  // forward: metres in front of the shoulder
   ArmPose ReadyPose(const ArmPose& aim) const;  // elbow down, forearm level, under an aim
-  ArmPose CockedPose(glm::vec2 viewport, const ArmPose& aim) const;  // forearm tipped back from the aim
+  // The forearm tipped back from `aim` (wrist `forward` metres ahead); false
+  // when no such pose keeps the wrist well above the elbow.
+  bool CockedPose(glm::vec2 viewport, const ArmPose& aim, float forward, ArmPose& out) const;
+  glm::vec3 Forearm(const ArmPose& pose) const;  // wrist minus elbow of a pose, arm axes
   void BuildClean(double t, float dt);
   void BuildReport(double t, float dt);
 
