@@ -190,6 +190,69 @@ TEST(Performer, ThrowsAreRecognisedOnceEachOnTheAimedPoint) {
   EXPECT_LT(peakSpeed, 7.0f);
 }
 
+// Across body sizes, places, stances (turned up to 20 degrees) and frame
+// rates, a session of every action gives exactly one throw per Throw.
+TEST(Performer, OnlyThrowsLookLikeThrowsForAnyBodyStanceAndFrameRate) {
+  int runs = 0;
+  for (double fps : {30.0, 60.0, 90.0})
+    for (float height : {1.5f, 1.75f, 2.0f})
+      for (float yaw : {-20.0f, 0.0f, 20.0f})
+        for (uint64_t seed : {1u, 2u}) {
+          PerformerParams params;
+          params.seed = seed + static_cast<uint64_t>(height * 10.0f);
+          params.height = height;
+          params.shoulderWidth = 0.22f * height;
+          params.yawDeg = yaw;
+          params.place = {0.3f * yaw / 20.0f, -1.7f - 0.3f * static_cast<float>(seed)};
+          Performer p(params);
+          auto& s = p.Script();
+          s.Then(act::Stand{0.5}).Then(act::RaiseRightHand{1.0}).Then(act::Throw{.viewport = {0.2f, 0.8f}});
+          s.Then(act::StretchRightArm{0.5}).Then(act::Throw{.viewport = {0.5f, 0.15f}});
+          s.Then(act::PointCursor{.viewport = {0.9f, 0.6f}}).Then(act::Throw{.viewport = {0.6f, 0.5f}, .aimReach = 0.4});
+          s.Then(act::RaiseRightHand{0.5}).Then(act::StretchLeftArm{0.5}).Then(act::Throw{});
+          s.Then(act::PausePose{0.5}).Then(act::Throw{.viewport = {0.8f, 0.3f}}).Then(act::Stand{1.0});
+          probe::Dart dart;
+          const int frames = static_cast<int>(s.End() * fps);
+          for (int i = 0; i <= frames; ++i) {
+            const double t = i / fps;
+            p.Update(t);
+            dart.Step(t, probe::ToLocal(p.Skeleton()));
+          }
+          EXPECT_EQ(dart.throws, 5) << "fps " << fps << " height " << height << " yaw " << yaw << " seed " << seed;
+          EXPECT_EQ(dart.completions, 5);
+          ++runs;
+        }
+  EXPECT_EQ(runs, 54);
+}
+
+// The game's stance zones: walking to places puts the body centre where the
+// game judges the player too close, too far or too far to a side, with the
+// right wrist still in view.
+TEST(Performer, WalksIntoEveryStanceZone) {
+  struct Case {
+    glm::vec2 place;
+    const char* zone;
+  };
+  const std::vector<Case> cases = {{{0.0f, -2.0f}, "normal"}, {{0.0f, -0.9f}, "too close"}, {{0.0f, -3.0f}, "too far"},
+                                   {{0.9f, -2.2f}, "too left"}, {{-0.9f, -2.2f}, "too right"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    Performer p;
+    p.Script().Then(act::WalkTo{c.place}).Then(act::Wait{0.5});
+    Play(p, 0.0, p.Script().End(), [](double) {});
+    ASSERT_TRUE(p.Listed());
+    ASSERT_TRUE(Sample(p, J::Right_Wrist).valid2D);
+    ASSERT_TRUE(Sample(p, J::Body_Center).valid3D);
+    const glm::vec3 centre = Sample(p, J::Body_Center).coord3D;
+    const char* zone = centre.x < -0.6f  ? "too right"
+                       : centre.x > 0.6f ? "too left"
+                       : centre.z > -1.2f ? "too close"
+                       : centre.z < -2.5f ? "too far"
+                                          : "normal";
+    EXPECT_STREQ(zone, c.zone);
+  }
+}
+
 TEST(Performer, SameSeedRepeatsExactlyAndOtherSeedsDiffer) {
   auto make = [](uint64_t seed) {
     PerformerParams params;
@@ -272,11 +335,9 @@ TEST(Performer, WalkingMovesTheFeetInTurn) {
   float leftLead = 0.0f, rightLead = 0.0f, lift = 0.0f;
   Play(p, 0.0, 2.0, [&](double) {
     const auto& j = p.CleanJoints();
-    const float centre = j[14].x;
     leftLead = std::max(leftLead, j[13].x - j[11].x);
     rightLead = std::max(rightLead, j[10].x - j[8].x);
     lift = std::max(lift, j[10].y - params.floorY);
-    (void)centre;
   });
   EXPECT_GT(leftLead, 0.08f);
   EXPECT_GT(rightLead, 0.08f);
