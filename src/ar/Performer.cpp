@@ -24,7 +24,7 @@ glm::vec3 Yaw(glm::vec3 p, float c, float s) { return {p.x * c + p.z * s, p.y, -
 glm::vec3 YawInverse(glm::vec3 p, float c, float s) { return {p.x * c - p.z * s, p.y, p.x * s + p.z * c}; }
 
 // Arm axes (outward, up, forward) to camera axes.
-glm::vec3 ArmToPerson(glm::vec3 v, int side) { return {side == 0 ? -v.x : v.x, v.y, v.z}; }
+glm::vec3 ArmToCamera(glm::vec3 v, int side) { return {side == 0 ? -v.x : v.x, v.y, v.z}; }
 
 glm::vec3 BlendDirection(glm::vec3 a, glm::vec3 b, float s) {
   const glm::vec3 m = glm::mix(a, b, s);
@@ -97,8 +97,8 @@ Performer::ArmPose Performer::HipPose() const {
 }
 
 Performer::ArmPose Performer::AimPose(glm::vec2 viewport, float forward) const {
-  // Wanted wrist offset in the game's body-local frame, back to camera axes,
-  // then to the person's axes and the right arm's (outward is -x).
+  // The wrist offset the cursor needs, in the game's body-local frame, back
+  // to camera axes and then to the right arm's (outward is -x).
   const glm::vec2 xy = params_.cursor.WristOffset(viewport);
   const glm::vec3 camera = glm::transpose(toLocal_) * glm::vec3(xy.x, xy.y, forward);
   return {{-camera.x, camera.y, camera.z}, {0.3f, -1.0f, 0.0f}, Kind::Aim};
@@ -390,8 +390,8 @@ void Performer::BuildClean(double t, float dt) {
     const ArmPose pose = ArmAt(static_cast<Side>(side), t, swing);
     const glm::vec3 shoulder = clean_[Slot(side == kRight ? J::Right_Shoulder : J::Left_Shoulder)];
     const float forward = 0.1f * amp * swing * (side == kRight ? s : -s);
-    const glm::vec3 target = shoulder + ArmToPerson(pose.wrist, side) + facing * forward;
-    const LimbPose arm = SolveTwoBone(shoulder, target, b.upperArm, b.forearm, ArmToPerson(pose.pole, side));
+    const glm::vec3 target = shoulder + ArmToCamera(pose.wrist, side) + facing * forward;
+    const LimbPose arm = SolveTwoBone(shoulder, target, b.upperArm, b.forearm, ArmToCamera(pose.pole, side));
     clean_[Slot(side == kRight ? J::Right_Elbow : J::Left_Elbow)] = arm.middle;
     clean_[Slot(side == kRight ? J::Right_Wrist : J::Left_Wrist)] = arm.end;
   }
