@@ -1,5 +1,7 @@
 #include "play/DartBoardBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -103,9 +105,10 @@ void DartBoardBuilder::Build() {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const BoardField& f = fields[i];
     const float span = f.endDegrees - f.startDegrees;
-    auto mesh = Named(Mesh::RingSector(f.innerRadius, f.outerRadius, f.startDegrees, f.endDegrees,
-                                       Steps(span, perSector)),
-                      "Board/" + f.name);
+    auto mesh = f.innerRadius > 0.0f
+                    ? Mesh::RingSector(f.innerRadius, f.outerRadius, f.startDegrees, f.endDegrees, Steps(span, perSector))
+                    : DartBoardMeshes::Disc(f.outerRadius, Steps(span, perSector) + 1, f.startDegrees);
+    mesh->name = "Board/" + f.name;
     // Sectors alternate black and cream from the 20; the rings on black are red.
     const bool darkSector = f.number == 50 || (f.number != 25 && (i / 4) % 2 == 0);
     std::shared_ptr<const engine::Material> mat;
@@ -123,6 +126,8 @@ void DartBoardBuilder::Build() {
     Collide(o, mesh, layer);
   }
 
+  const float edge = DartBoardLayout::SectorCentreDegrees(0) - 0.5f * DartBoardLayout::kSectorDegrees;
+
   // Wires stand proud of the face: a dart that meets one bounces off (0 points).
   auto faceWires = std::make_shared<Mesh>();
   const vec3 proud{0.0f, 0.0f, -layout.WireHeight};
@@ -133,7 +138,7 @@ void DartBoardBuilder::Build() {
       const vec2 dir{std::cos(a), std::sin(a)};
       mesh = DartBoardMeshes::Strip(dir * wr.innerRadius, dir * wr.outerRadius, layout.WireWidth);
     } else {
-      mesh = Mesh::RingSector(wr.innerRadius, wr.outerRadius, 0.0f, 360.0f, Steps(360.0f, perSector));
+      mesh = Mesh::RingSector(wr.innerRadius, wr.outerRadius, edge, edge + 360.0f, Steps(360.0f, perSector));
     }
     mesh->name = "Board/w";
     DartBoardMeshes::Append(*faceWires, *mesh);
@@ -153,7 +158,7 @@ void DartBoardBuilder::Build() {
 
   const int ringSteps = Steps(360.0f, perSector);
   Show(Child(w, faceRoot, "NumberRing", behind),
-       Named(Mesh::RingSector(layout.DoubleOuter, layout.RimRadius, 0.0f, 360.0f, ringSteps), "Board/NumberRing"),
+       Named(Mesh::RingSector(layout.DoubleOuter, layout.RimRadius, edge, edge + 360.0f, ringSteps), "Board/NumberRing"),
        surround, true);
   auto numbers = std::make_shared<Mesh>();
   numbers->name = "Board/Numbers";
@@ -165,11 +170,14 @@ void DartBoardBuilder::Build() {
   }
   Show(Child(w, faceRoot, "Numbers", vec3(0, 0, -0.0003f)), numbers, number, true);
   Show(Child(w, faceRoot, "Frame", vec3(0, 0, -0.003f)),
-       Named(Mesh::RingSector(layout.RimRadius, layout.FrameRadius, 0.0f, 360.0f, ringSteps), "Board/Frame"),
+       Named(Mesh::RingSector(layout.RimRadius, layout.FrameRadius, edge, edge + 360.0f, ringSteps), "Board/Frame"),
        frame, true);
 
   // The board's back: a dart in the number ring sticks there for 0 points;
   // farther out than SurroundRadius it misses the board.
-  engine::SceneObject& back = Child(w, faceRoot, "Back", vec3(0, 0, 0.001f));
-  Collide(back, Named(Mesh::RingSector(0.0f, layout.SurroundRadius, 0.0f, 360.0f, ringSteps), "Board/Back"), layer);
+  // Its corners lie just outside the circle, so the whole 215 mm counts.
+  engine::SceneObject& back = Child(w, faceRoot, "Back", vec3(0, 0, 0.0005f));
+  const int backCorners = 4 * ringSteps + 1;
+  const float circumscribed = layout.SurroundRadius / std::cos(glm::radians(180.0f / static_cast<float>(backCorners)));
+  Collide(back, Named(DartBoardMeshes::Disc(circumscribed, backCorners, edge), "Board/Back"), layer);
 }

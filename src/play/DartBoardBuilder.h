@@ -27,7 +27,7 @@ class DartBoardBuilder : public engine::Behaviour {
  public:
   static constexpr const char* kBoardLayer = "Board";
 
-  std::int32_t ArcSegments = 6;                        // steps along each sector's 18-degree arc
+  std::int32_t ArcSegments = 9;  // steps along each sector's 18-degree arc (odd: no corner on a sector's centre line)
   engine::Color BlackColor{0.07f, 0.07f, 0.07f, 1.0f}; // singles of 20, 18, 13, ...
   engine::Color CreamColor{0.93f, 0.87f, 0.72f, 1.0f}; // singles of 1, 4, 6, ...
   engine::Color RedColor{0.80f, 0.10f, 0.12f, 1.0f};   // doubles and trebles on black, bull

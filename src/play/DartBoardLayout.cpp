@@ -35,8 +35,10 @@ std::vector<BoardField> DartBoardLayout::Fields() const {
     add('s', FieldType::SINGLE, 1, TrebleOuter, DoubleInner);
     add('d', FieldType::DOUBLE, 2, DoubleInner, DoubleOuter);
   }
-  fields.push_back({FieldName('b', 25), FieldType::BULLSEYE, 25, 25, BullRadius, OuterBullRadius, 0.0f, 360.0f});
-  fields.push_back({FieldName('b', 50), FieldType::BULLSEYE, 50, 50, 0.0f, BullRadius, 0.0f, 360.0f});
+  // Whole rings start at a sector edge, like the sectors' own arcs.
+  const float edge = SectorCentreDegrees(0) - 0.5f * kSectorDegrees;
+  fields.push_back({FieldName('b', 25), FieldType::BULLSEYE, 25, 25, BullRadius, OuterBullRadius, edge, edge + 360.0f});
+  fields.push_back({FieldName('b', 50), FieldType::BULLSEYE, 50, 50, 0.0f, BullRadius, edge, edge + 360.0f});
   return fields;
 }
 

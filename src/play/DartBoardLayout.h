@@ -58,7 +58,7 @@ struct DartBoardLayout {
   float DoubleInner = 0.162f;
   float DoubleOuter = 0.170f;
   float WireWidth = 0.001f;         // metres, the round wire's thickness
-  float WireHeight = 0.0008f;       // metres the wires stand proud of the face
+  float WireHeight = 0.0005f;       // metres the wires stand proud of the face
   float SurroundRadius = 0.215f;    // metres; the scoring board and number ring
   float NumberRadius = 0.193f;      // metres; centre line of the numbers
   float NumberHeight = 0.022f;      // metres; height of the numbers

@@ -1,5 +1,6 @@
 #include "play/DartBoardMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -77,6 +78,24 @@ std::shared_ptr<engine::Mesh> DartBoardMeshes::Strip(vec2 a, vec2 b, float width
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->name = "Strip";
   AddStrip(*mesh, a, b, width);
+  return mesh;
+}
+
+std::shared_ptr<engine::Mesh> DartBoardMeshes::Disc(float radius, int corners, float startDegrees) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->name = "Disc";
+  const int n = std::max(3, corners | 1);
+  for (int i = 0; i < n; ++i) {
+    const float a = (startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(n)) * kPi / 180.0f;
+    const vec2 dir{std::cos(a), std::sin(a)};
+    mesh->positions.push_back(vec3(dir * radius, 0.0f));
+    mesh->normals.push_back(vec3(0, 0, -1));
+    mesh->uvs.push_back(dir * 0.5f + 0.5f);
+  }
+  // A fan from the first corner; with an odd count no fan edge is a diameter.
+  for (int i = 1; i + 1 < n; ++i)
+    mesh->indices.insert(mesh->indices.end(),
+                         {0u, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i + 1)});
   return mesh;
 }
 

@@ -14,6 +14,9 @@ struct DartBoardMeshes {
   static void AddStrip(engine::Mesh& mesh, engine::vec2 a, engine::vec2 b, float width);
   // A thin straight strip as a mesh of its own.
   static std::shared_ptr<engine::Mesh> Strip(engine::vec2 a, engine::vec2 b, float width);
+  // A disc of `corners` corners (odd, so that no edge crosses the centre),
+  // the first at `startDegrees`; corners at `radius` metres.
+  static std::shared_ptr<engine::Mesh> Disc(float radius, int corners, float startDegrees);
   // The digits of `number`, upright, centred on `centre`, `height` metres
   // tall, strokes `stroke` metres wide.
   static void AddNumber(engine::Mesh& mesh, int number, engine::vec2 centre, float height, float stroke);
