@@ -55,7 +55,7 @@ ControlFrame Canvas::frame() const {
 int Canvas::Raycast(vec2 screenPoint, std::vector<Graphic*>& hits) const {
   hits.clear();
   WalkCanvas(*this, [&](Control& c, const ControlFrame& f) {
-    auto* g = dynamic_cast<Graphic*>(&c);
+    Graphic* g = c.graphic();
     if (g && g->isDrawn() && g->raycastTarget && f.ScreenRect().Contains(screenPoint)) hits.push_back(g);
   });
   std::reverse(hits.begin(), hits.end());  // drawn last is on top
@@ -65,7 +65,7 @@ int Canvas::Raycast(vec2 screenPoint, std::vector<Graphic*>& hits) const {
 Graphic* Canvas::Topmost(vec2 screenPoint) const {
   Graphic* top = nullptr;
   WalkCanvas(*this, [&](Control& c, const ControlFrame& f) {
-    auto* g = dynamic_cast<Graphic*>(&c);
+    Graphic* g = c.graphic();
     if (g && g->isDrawn() && g->raycastTarget && f.ScreenRect().Contains(screenPoint)) top = g;
   });
   return top;

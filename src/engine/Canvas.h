@@ -33,6 +33,7 @@ class Canvas : public Control {
   void DeclareFields(Fields& f) override;
 
   Canvas* canvas() const override { return const_cast<Canvas*>(this); }
+  bool isCanvas() const override { return true; }
   float scaleFactor() const;  // pixels per canvas unit
   vec2 pixelSize() const;     // pixels the canvas covers
   Rect rect() const override;
@@ -72,7 +73,7 @@ void WalkControls(const SceneObject& parent, const ControlFrame& parentFrame, Vi
     const SceneObject& child = *parent.Child(i);
     if (!child.activeInHierarchy() || child.isDestroyed()) continue;
     Control* control = child.Get<Control>();
-    if (dynamic_cast<const Canvas*>(control)) continue;  // a nested canvas draws on its own
+    if (control->isCanvas()) continue;  // a nested canvas draws on its own
     if (!control) {
       WalkControls(child, parentFrame, visit);
       continue;

@@ -11,7 +11,7 @@ void CanvasDrawList::Collect(World& world) {
   Canvas::AllLive(world, canvases_);
   for (const Canvas* canvas : canvases_) {
     WalkCanvas(*canvas, [&](Control& c, const ControlFrame& f) {
-      const auto* g = dynamic_cast<const Graphic*>(&c);
+      const Graphic* g = c.graphic();
       if (!g || !g->isDrawn()) return;
       CanvasItem item;
       item.canvas = canvas;

@@ -14,25 +14,44 @@ namespace {
 
 constexpr float kHuge = 1e30f;
 
-// An affine map: linear part and translation.
-struct Affine {
-  glm::mat3 m{1.0f};
-  vec3 t{0.0f};
-};
-
-// Local-to-world of a transform in one walk up its parents (cheaper than
-// chaining 4x4 matrices, and ray casts do this for every collider).
-Affine LocalToWorld(const Transform& tr) {
-  Affine a;
-  for (const Transform* p = &tr; p; p = p->parent()) {
-    glm::mat3 local = glm::mat3_cast(p->localRotation);
-    local[0] *= p->localScale.x;
-    local[1] *= p->localScale.y;
-    local[2] *= p->localScale.z;
-    a.t = local * a.t + p->localPosition;
-    a.m = local * a.m;
+// Undoes one local transform: the ray from the parent's space into the
+// object's. The direction keeps its length (local units per world unit).
+bool UndoLocal(const Transform& t, Ray& r) {
+  const vec3 s = t.localScale;
+  if (std::fabs(s.x) < 1e-12f || std::fabs(s.y) < 1e-12f || std::fabs(s.z) < 1e-12f) return false;  // flattened
+  r.origin -= t.localPosition;
+  // Board fields and most children sit unturned and unscaled in their parent:
+  // skip what does nothing.
+  const quat& q = t.localRotation;
+  if (q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
+    // Turning back is the transposed rotation: dot products with its columns.
+    const glm::mat3 m = glm::mat3_cast(q);
+    const vec3 o = r.origin, d = r.direction;
+    r.origin = vec3(glm::dot(m[0], o), glm::dot(m[1], o), glm::dot(m[2], o));
+    r.direction = vec3(glm::dot(m[0], d), glm::dot(m[1], d), glm::dot(m[2], d));
   }
-  return a;
+  if (s != vec3(1.0f)) {
+    const vec3 inv = 1.0f / s;
+    r.origin *= inv;
+    r.direction *= inv;
+  }
+  return true;
+}
+
+// A world ray in the space of `t` (none: the world), one local transform at a
+// time from the top down: exact for any mix of rotation and uneven scale, and
+// cheaper than inverting a matrix for every collider.
+bool ToSpaceOf(const Transform* t, Ray& r) {
+  if (!t) return true;
+  const Transform* chain[32];
+  int n = 0;
+  for (const Transform* p = t; p; p = p->parent()) {
+    if (n == 32) return false;  // deeper than any scene we build
+    chain[n++] = p;
+  }
+  for (int i = n - 1; i >= 0; --i)
+    if (!UndoLocal(*chain[i], r)) return false;
+  return true;
 }
 
 struct InvRay {
@@ -40,7 +59,7 @@ struct InvRay {
   vec3 inv;  // 1 / direction, huge where the direction is 0
 };
 
-InvRay MakeInv(const Ray& r) {
+inline InvRay MakeInv(const Ray& r) {
   InvRay ir{r.origin, {}};
   for (int i = 0; i < 3; ++i)
     ir.inv[i] = std::fabs(r.direction[i]) > 1e-30f ? 1.0f / r.direction[i] : (std::signbit(r.direction[i]) ? -kHuge : kHuge);
@@ -48,30 +67,23 @@ InvRay MakeInv(const Ray& r) {
 }
 
 // Slab test: the ray's entry and exit of the box; false when it misses
-// within [0, maxDistance].
-bool Slab(const InvRay& r, const Bounds& b, float maxDistance, float& tEnter, float& tExit) {
-  float t0 = 0.0f, t1 = maxDistance;
-  for (int i = 0; i < 3; ++i) {
-    float a = (b.min[i] - r.origin[i]) * r.inv[i];
-    float c = (b.max[i] - r.origin[i]) * r.inv[i];
-    if (a > c) std::swap(a, c);
-    if (std::isnan(a) || std::isnan(c)) {  // on the slab's plane with a zero direction
-      if (r.origin[i] < b.min[i] || r.origin[i] > b.max[i]) return false;
-      continue;
-    }
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, c);
-    if (t0 > t1) return false;
-  }
+// within [0, maxDistance]. A zero direction component has a huge finite
+// inverse, so the products never turn into NaN.
+inline bool Slab(const InvRay& r, const Bounds& b, float maxDistance, float& tEnter, float& tExit) {
+  const float ax = (b.min.x - r.origin.x) * r.inv.x, cx = (b.max.x - r.origin.x) * r.inv.x;
+  const float ay = (b.min.y - r.origin.y) * r.inv.y, cy = (b.max.y - r.origin.y) * r.inv.y;
+  const float az = (b.min.z - r.origin.z) * r.inv.z, cz = (b.max.z - r.origin.z) * r.inv.z;
+  const float t0 = std::max(std::max(std::min(ax, cx), std::min(ay, cy)), std::max(std::min(az, cz), 0.0f));
+  const float t1 = std::min(std::min(std::max(ax, cx), std::max(ay, cy)), std::min(std::max(az, cz), maxDistance));
   tEnter = t0;
   tExit = t1;
-  return true;
+  return t0 <= t1;
 }
 
 // Both-sided ray and triangle (Moeller and Trumbore). Edges count as inside,
 // with a sliver of tolerance, so that a ray along the edge shared by two
 // fields never falls between them.
-bool RayTriangle(const Ray& r, vec3 a, vec3 b, vec3 c, float maxDistance, float& t) {
+inline bool RayTriangle(const Ray& r, const vec3& a, const vec3& b, const vec3& c, float maxDistance, float& t) {
   constexpr float kEdge = 1e-6f;
   const vec3 e1 = b - a, e2 = c - a;
   const vec3 p = glm::cross(r.direction, e2);
@@ -103,26 +115,35 @@ void Collider::OnDisable() { world().Service<LiveList<Collider>>().Remove(this);
 const std::vector<Collider*>& Collider::AllLive(World& world) { return world.Service<LiveList<Collider>>().items(); }
 
 bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-  const Affine toWorld = LocalToWorld(transform());
-  if (std::fabs(glm::determinant(toWorld.m)) < 1e-18f) return false;  // flattened to nothing
-  const glm::mat3 toLocal = glm::inverse(toWorld.m);
-  Ray local{toLocal * (ray.origin - toWorld.t), toLocal * ray.direction};
-  const float scale = glm::length(local.direction);  // local units per world unit along the ray
-  if (!(scale > 0.0f) || !std::isfinite(scale)) return false;
-  local.direction /= scale;
-  const float localMax = maxDistance * scale;
+  Ray inParent = ray;
+  if (!ToSpaceOf(transform().parent(), inParent)) return false;
+  return RaycastFromParent(ray, inParent, maxDistance, hit);
+}
+
+bool Collider::RaycastFromParent(const Ray& ray, const Ray& inParent, float maxDistance, RaycastHit& hit) const {
+  Ray local = inParent;
+  if (!UndoLocal(transform(), local)) return false;
+  // The local direction is left unnormalised: distances along it stay world units.
+  if (!IsFinite(local.origin) || !IsFinite(local.direction)) return false;
   float enter = 0.0f, exit = 0.0f;
-  if (!Slab(MakeInv(local), LocalBounds(), localMax, enter, exit)) return false;
+  if (!Slab(MakeInv(local), LocalBounds(), maxDistance, enter, exit)) return false;
   float distance = 0.0f;
   vec3 normal{0.0f};
-  if (!RaycastLocal(local, localMax, distance, normal)) return false;
-  hit.distance = distance / scale;
+  if (!RaycastLocal(local, maxDistance, distance, normal)) return false;
+  hit.distance = distance;
   hit.point = ray.GetPoint(hit.distance);
-  vec3 n = SafeNormalize(glm::transpose(toLocal) * normal);
-  if (glm::dot(n, ray.direction) > 0.0f) n = -n;
-  hit.normal = n;
+  // Normals go up the chain by the inverse transpose: 1 / scale, then the rotation.
+  for (const Transform* t = &transform(); t; t = t->parent()) normal = t->localRotation * (normal / t->localScale);
+  normal = SafeNormalize(normal);
+  if (glm::dot(normal, ray.direction) > 0.0f) normal = -normal;
+  hit.normal = normal;
   hit.collider = const_cast<Collider*>(this);
   return true;
+}
+
+bool Collider::ParentSpaceRay(const Transform* parent, const Ray& ray, Ray& inParent) {
+  inParent = ray;
+  return ToSpaceOf(parent, inParent);
 }
 
 // ---------------------------------------------------------------- box
@@ -169,14 +190,14 @@ Bounds SphereCollider::LocalBounds() const {
 
 bool SphereCollider::RaycastLocal(const Ray& ray, float maxDistance, float& distance, vec3& normal) const {
   const vec3 m = ray.origin - center;
-  const float r2 = radius * radius;
-  const float c = glm::dot(m, m) - r2;
+  const float c = glm::dot(m, m) - radius * radius;
   if (c <= 0.0f) return false;  // starts inside
   const float b = glm::dot(m, ray.direction);
   if (b > 0.0f) return false;  // pointing away
-  const float disc = b * b - c;
+  const float a = glm::dot(ray.direction, ray.direction);
+  const float disc = b * b - a * c;
   if (disc < 0.0f) return false;
-  const float t = -b - std::sqrt(disc);
+  const float t = (-b - std::sqrt(disc)) / a;
   if (t > maxDistance) return false;
   distance = std::max(t, 0.0f);
   normal = SafeNormalize(ray.GetPoint(distance) - center);
@@ -279,7 +300,10 @@ bool MeshCollider::RaycastLocal(const Ray& ray, float maxDistance, float& distan
     }
     for (int i = node.first; i < node.first + node.count; ++i) {
       const std::uint32_t tri = order_[static_cast<std::size_t>(i)];
-      const vec3 a = pos[idx[tri * 3]], b = pos[idx[tri * 3 + 1]], c = pos[idx[tri * 3 + 2]];
+      // References, not copies: copying 12-byte vectors here stalls the loads.
+      const vec3& a = pos[idx[tri * 3]];
+      const vec3& b = pos[idx[tri * 3 + 1]];
+      const vec3& c = pos[idx[tri * 3 + 2]];
       float t = 0.0f;
       if (RayTriangle(ray, a, b, c, best, t)) {
         best = t;

@@ -33,9 +33,17 @@ class Collider : public Behaviour {
   static const std::vector<Collider*>& AllLive(World& world);
 
  protected:
+  friend class Physics;
+  // The same with the ray already moved into the space of the collider's
+  // parent (a ray cast shares that work among the fields of one board).
+  bool RaycastFromParent(const Ray& ray, const Ray& inParent, float maxDistance, RaycastHit& hit) const;
+  static bool ParentSpaceRay(const Transform* parent, const Ray& ray, Ray& inParent);
+
   void OnEnable() override;
   void OnDisable() override;
-  // The same in local space: `ray` has a unit direction; distances are local.
+  // The same in local space. The ray's direction is the world's unit
+  // direction moved into local space, not normalised again, so distances
+  // along it (maxDistance, distance) are world units.
   virtual bool RaycastLocal(const Ray& ray, float maxDistance, float& distance, vec3& normal) const = 0;
   // Local bounds of the shape (for a quick miss test).
   virtual Bounds LocalBounds() const = 0;

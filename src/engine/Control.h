@@ -26,6 +26,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class Graphic;
 
 // Where a control's own space lies on the screen: screen = offset + scale * local,
 // local measured from the control's pivot in its own (unscaled) units.
@@ -50,6 +51,9 @@ class Control : public Behaviour {
 
   // The canvas this control belongs to (the nearest at or above it), or none.
   virtual Canvas* canvas() const;
+  // What kind of control it is, without a cast per control on every walk.
+  virtual bool isCanvas() const { return false; }
+  virtual Graphic* graphic() { return nullptr; }  // an image or a text
   // The nearest control above it (a canvas counts), or none.
   Control* parentControl() const;
 

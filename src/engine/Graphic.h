@@ -14,6 +14,7 @@ class Graphic : public Control {
   bool raycastTarget = true;     // found by Canvas::Raycast
 
   void DeclareFields(Fields& f) override;
+  Graphic* graphic() override { return this; }
 
   float alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }

@@ -17,15 +17,35 @@ bool Usable(Ray& ray, float maxDistance) {
 
 }  // namespace
 
+// The ray in the space of the last collider's parent: the fields of a board
+// are siblings and became live one after another, so most colliders reuse it.
+struct Physics::ParentCache {
+  const Transform* parent = nullptr;
+  bool valid = false;
+  bool usable = false;
+  Ray ray;
+  const Ray* For(const Collider& c, const Ray& world) {
+    const Transform* p = c.transform().parent();
+    if (!valid || p != parent) {
+      parent = p;
+      valid = true;
+      usable = Collider::ParentSpaceRay(p, world, ray);
+    }
+    return usable ? &ray : nullptr;
+  }
+};
+
 bool Physics::Raycast(World& world, const Ray& rayIn, float maxDistance, int layer, RaycastHit& hit) {
   Ray ray = rayIn;
   if (!Usable(ray, maxDistance)) return false;
   bool found = false;
   float best = maxDistance;
   RaycastHit h;
+  ParentCache parent;
   for (Collider* c : Collider::AllLive(world)) {
     if (layer != kAllLayers && c->object().layer() != layer) continue;
-    if (c->Raycast(ray, best, h) && (!found || h.distance < hit.distance)) {
+    const Ray* inParent = parent.For(*c, ray);
+    if (inParent && c->RaycastFromParent(ray, *inParent, best, h) && (!found || h.distance < hit.distance)) {
       hit = h;
       best = h.distance;
       found = true;
@@ -47,9 +67,11 @@ int Physics::RaycastAll(World& world, const Ray& rayIn, float maxDistance, int l
   Ray ray = rayIn;
   if (!Usable(ray, maxDistance)) return 0;
   RaycastHit h;
+  ParentCache parent;
   for (Collider* c : Collider::AllLive(world)) {
     if (layer != kAllLayers && c->object().layer() != layer) continue;
-    if (c->Raycast(ray, maxDistance, h)) hits.push_back(h);
+    const Ray* inParent = parent.For(*c, ray);
+    if (inParent && c->RaycastFromParent(ray, *inParent, maxDistance, h)) hits.push_back(h);
   }
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(hits.size());

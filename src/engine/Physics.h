@@ -23,6 +23,9 @@ class Physics {
   // Every hit, nearest first, into `hits` (cleared first); returns the count.
   static int RaycastAll(World& world, const Ray& ray, float maxDistance, int layer,
                         std::vector<RaycastHit>& hits);
+
+ private:
+  struct ParentCache;
 };
 
 }  // namespace engine
