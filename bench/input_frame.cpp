@@ -1,0 +1,149 @@
+// Body input per frame, on the recorded player (the shipped joint file, looped
+// by the tracker) and on a synthetic player pointing the cursor about:
+//   BM_TrackerUpdate      the tracker taking one recorded frame (the AR layer's share, for reference)
+//   BM_OneBodyUpdate      that, plus one body's collect, torso transform, smoothing and stance
+//   BM_BodyInputStep      that, plus the controller's choice of player, the five gestures and the
+//                         listener notifications: everything body input does in a frame
+//   BM_WorldFrame         a whole world frame of the input chain (engine steps, session, controller,
+//                         body, listener sequences)
+// Counter allocs_per_frame counts global operator new calls per iteration.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "ar/JointFile.h"
+#include "ar/Performer.h"
+#include "ar/RecordedSource.h"
+#include "ar/Tracker.h"
+#include "engine/Camera.h"
+#include "engine/Clock.h"
+#include "engine/World.h"
+#include "input/ARInputBody.h"
+#include "input/ARInputController.h"
+#include "input/ARSession.h"
+#include "input/GestureListener.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// The replacements below pair malloc with free; GCC cannot see that through
+// the replaced operators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A synthetic player pointing the cursor at one place after another (no gesture completes).
+std::string PointingRecording() {
+  namespace act = ar::act;
+  ar::Performer p;
+  p.Script().Then(act::Stand{0.5});
+  for (int i = 0; i < 8; ++i)
+    p.Script().Then(act::PointCursor{{0.2f + 0.08f * static_cast<float>(i), 0.25f + 0.02f * static_cast<float>(i)}, {}, 0.4, 0.3});
+  std::string text;
+  for (long f = 0; static_cast<double>(f) * kFrame <= p.Script().End(); ++f) {
+    p.Update(static_cast<double>(f) * kFrame);
+    ar::AppendJointLine(text, f, static_cast<double>(f) * kFrame, p.Joints());
+  }
+  return text;
+}
+
+// The input chain of the game scene, playing `text` in a loop.
+struct Chain {
+  engine::ManualClock clock;
+  std::unique_ptr<engine::World> world;
+  ARInputController* controller = nullptr;
+  ARInputBody* body = nullptr;
+  ar::Tracker* tracker = nullptr;
+
+  explicit Chain(bool shipped) {
+    SingletonMono<ARInputController>::ResetClassState();
+    engine::WorldConfig config;
+    config.realClock = &clock;
+    world = std::make_unique<engine::World>(config);
+    engine::SceneObject& cam = world->CreateObject("Main Camera");
+    cam.SetTag(std::string(engine::Camera::kMainCameraTag));
+    cam.Add<engine::Camera>();
+    engine::SceneObject& o = world->CreateObject("ARInputController");
+    ARSession& session = o.Add<ARSession>();
+    GestureListener& listener = o.Add<GestureListener>();
+    controller = &o.Add<ARInputController>();
+    controller->gestureListeners->Add(listener);
+    const std::string text = shipped ? *world->resources().LoadText("Data/joint_xyz") : PointingRecording();
+    session.SetSource(std::make_unique<ar::RecordedSource>(text, ar::RecordedSource::Options{.loop = true}));
+    for (int i = 0; i < 120; ++i) Step();  // start-up and warm-up
+    body = controller->GetActiveInputBody();
+    tracker = controller->GetTracker();
+  }
+  void Step() {
+    clock.Advance(kFrame);
+    world->Step(kFrame);
+  }
+  void NextTrackingFrame() {
+    clock.Advance(kFrame);
+    tracker->Update(clock.Seconds());
+  }
+};
+
+template <class F>
+void Measure(benchmark::State& state, F&& frame) {
+  const long before = gAllocations.load();
+  for (auto _ : state) frame();
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void BM_TrackerUpdate(benchmark::State& state) {
+  Chain c(state.range(0) != 0);
+  Measure(state, [&] { c.NextTrackingFrame(); });
+}
+
+void BM_OneBodyUpdate(benchmark::State& state) {
+  Chain c(state.range(0) != 0);
+  Measure(state, [&] {
+    c.NextTrackingFrame();
+    c.body->_CollectJointInfo3D();
+    c.body->_SmoothJointInfo(kFrame);
+    c.body->CheckForTrackingState();
+    benchmark::DoNotOptimize(c.body->RightWristOperateScreenPos);
+  });
+}
+
+void BM_BodyInputStep(benchmark::State& state) {
+  Chain c(state.range(0) != 0);
+  Measure(state, [&] {
+    c.NextTrackingFrame();
+    c.controller->CheckMultiPeople();
+    c.body->_UpdateInput();
+    benchmark::DoNotOptimize(c.body->playerGesturesData.data());
+  });
+}
+
+void BM_WorldFrame(benchmark::State& state) {
+  Chain c(state.range(0) != 0);
+  Measure(state, [&] { c.Step(); });
+}
+
+// Argument: 0 the pointing player (no completions), 1 the shipped recording (a
+// confirm and three throws per 14 s loop; each completion starts the listener's
+// ClearFlags sequence, the one allocation body input makes).
+BENCHMARK(BM_TrackerUpdate)->Arg(0)->Arg(1);
+BENCHMARK(BM_OneBodyUpdate)->Arg(0)->Arg(1);
+BENCHMARK(BM_BodyInputStep)->Arg(0)->Arg(1);
+BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(1);
+
+}  // namespace
