@@ -69,7 +69,11 @@ void World::Step(float deltaSeconds) {
   // 4. Timed sequences.
   ResumeSequences();
   // 5. Frame hooks (tweens and the like).
-  for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i](*this);
+  runningHooks_ = true;
+  for (FrameHook& hook : hooks_) hook(*this);
+  runningHooks_ = false;
+  for (FrameHook& hook : laterHooks_) hooks_.push_back(std::move(hook));
+  laterHooks_.clear();
   // 6. Free what was destroyed.
   FlushDestroyed();
 }

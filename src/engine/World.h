@@ -67,7 +67,8 @@ class World {
   double RealTime() const { return realClock_->Seconds(); }
   void SetTimeScale(float scale) { time_.timeScale = scale; }
   using FrameHook = std::function<void(World&)>;
-  void AddFrameHook(FrameHook hook) { hooks_.push_back(std::move(hook)); }
+  // A hook added while the hooks run joins them from the next frame on.
+  void AddFrameHook(FrameHook hook) { (runningHooks_ ? laterHooks_ : hooks_).push_back(std::move(hook)); }
 
   InputState& input() { return input_; }
   Random& random() { return random_; }
@@ -206,6 +207,8 @@ class World {
   bool sequencesDirty_ = false;
 
   std::vector<FrameHook> hooks_;
+  std::vector<FrameHook> laterHooks_;
+  bool runningHooks_ = false;
   std::vector<std::shared_ptr<const Template>> templates_;
   std::string sceneName_;
   World* previousCurrent_ = nullptr;

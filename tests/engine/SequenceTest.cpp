@@ -128,3 +128,21 @@ TEST_F(SequenceTest, FrameDeltaIsAlwaysPositive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SequenceTest, AFrameHookAddedByAHookRunsFromTheNextFrame) {
+  int inner = 0;
+  bool added = false;
+  world.AddFrameHook([&](engine::World& w) {
+    if (added) return;
+    added = true;
+    for (int i = 0; i < 64; ++i) w.AddFrameHook([&](engine::World&) { ++inner; });  // would reallocate mid-call
+  });
+  Frames(1);
+  EXPECT_EQ(inner, 0);
+  Frames(1);
+  EXPECT_EQ(inner, 64);
+}
+
+}  // namespace
