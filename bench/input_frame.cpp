@@ -1,6 +1,7 @@
-// Body input per frame, on the recorded player (the shipped joint file, looped
-// by the tracker) and on a synthetic player pointing the cursor about:
-//   BM_TrackerUpdate      the tracker taking one recorded frame (the AR layer's share, for reference)
+// Body input per frame, on the recorded player (the shipped joint file) and on
+// a synthetic player pointing the cursor about. The recordings are turned into
+// tracker frames once; each iteration hands the next one to the tracker.
+//   BM_TrackerUpdate      the tracker taking one frame (the AR layer's share, for reference)
 //   BM_OneBodyUpdate      that, plus one body's collect, torso transform, smoothing and stance
 //   BM_BodyInputStep      that, plus the controller's choice of player, the five gestures and the
 //                         listener notifications: everything body input does in a frame
@@ -14,8 +15,10 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ar/JointFile.h"
+#include "ar/ManualSource.h"
 #include "ar/Performer.h"
 #include "ar/RecordedSource.h"
 #include "ar/Tracker.h"
@@ -69,6 +72,9 @@ struct Chain {
   ARInputController* controller = nullptr;
   ARInputBody* body = nullptr;
   ar::Tracker* tracker = nullptr;
+  ar::ManualSource* manual = nullptr;
+  std::vector<ar::SkeletonMap> frames;  // the recording as the tracker reports it
+  std::size_t next = 0;
 
   explicit Chain(bool shipped) {
     SingletonMono<ARInputController>::ResetClassState();
@@ -84,16 +90,35 @@ struct Chain {
     controller = &o.Add<ARInputController>();
     controller->gestureListeners->Add(listener);
     const std::string text = shipped ? *world->resources().LoadText("Data/joint_xyz") : PointingRecording();
-    session.SetSource(std::make_unique<ar::RecordedSource>(text, ar::RecordedSource::Options{.loop = true}));
+    ar::RecordedSource recorded(text);
+    std::vector<ar::BodyObservation> seen;
+    for (std::size_t i = 0; i < recorded.FrameCount(); ++i) {
+      seen.clear();
+      recorded.Sample(static_cast<double>(i) * kFrame, seen);
+      frames.push_back(seen.front().skeleton);
+    }
+    auto source = std::make_unique<ar::ManualSource>();
+    manual = source.get();
+    ar::BodyObservation person;
+    person.person = 1;
+    person.skeleton = frames.front();
+    manual->Set({person});
+    session.SetSource(std::move(source));
     for (int i = 0; i < 120; ++i) Step();  // start-up and warm-up
     body = controller->GetActiveInputBody();
     tracker = controller->GetTracker();
   }
+  void Feed() {
+    manual->Bodies().front().skeleton = frames[next];
+    next = next + 1 < frames.size() ? next + 1 : 0;
+  }
   void Step() {
+    Feed();
     clock.Advance(kFrame);
     world->Step(kFrame);
   }
   void NextTrackingFrame() {
+    Feed();
     clock.Advance(kFrame);
     tracker->Update(clock.Seconds());
   }
@@ -139,7 +164,7 @@ void BM_WorldFrame(benchmark::State& state) {
 }
 
 // Argument: 0 the pointing player (no completions), 1 the shipped recording (a
-// confirm and three throws per 14 s loop; each completion starts the listener's
+// confirm and three throws per loop of 14 s; each completion starts the listener's
 // ClearFlags sequence, the one allocation body input makes).
 BENCHMARK(BM_TrackerUpdate)->Arg(0)->Arg(1);
 BENCHMARK(BM_OneBodyUpdate)->Arg(0)->Arg(1);

@@ -1,6 +1,8 @@
 #include "input/SkeletonCamera.h"
 
+#include "match/GameMain.h"
+
 engine::Camera* SkeletonCamera(engine::World& world) {
-  // The match controller's current camera comes first once the match sets one.
+  if (engine::Camera* current = GameMain::CurrentCam.get()) return current;
   return engine::Camera::Main(world);
 }

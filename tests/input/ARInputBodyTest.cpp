@@ -10,6 +10,7 @@
 
 #include "InputFixture.h"
 #include "engine/Log.h"
+#include "match/GameMain.h"
 #include "play/DartGameConfig.h"
 
 namespace {
@@ -119,6 +120,26 @@ TEST_F(ARInputBodyTest, APausedOrMissingBodyLeavesEverythingAsItWas) {
   EXPECT_FALSE(b.HasBody());
   EXPECT_EQ(b.playerJointsOrigin, origin);
   EXPECT_EQ(b.GetBodyTrackingState(), EBodyTrackingState::eBS_Normal);
+}
+
+TEST_F(ARInputBodyTest, TheSkeletonCameraIsTheMatchCameraElseTheMainOne) {
+  Stand({0.0f, 0.0f, -2.0f});
+  Frames(3);
+  EXPECT_EQ(Body().m_skeletonCamera, camera);
+  engine::Camera& matchCam = world.CreateObject("GameCam").Add<engine::Camera>();
+  GameMain::CurrentCam = &matchCam;
+  Frames(1);
+  EXPECT_EQ(Body().m_skeletonCamera, &matchCam);
+  // No camera at all: the body is not updated.
+  GameMain::CurrentCam = nullptr;
+  camera->object().SetActive(false);
+  const auto origin = Body().playerJointsOrigin;
+  Stand({0.3f, 0.0f, -2.0f});
+  Frames(2);
+  EXPECT_EQ(Body().playerJointsOrigin, origin);
+  camera->object().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(Body().playerJointsOrigin[Slot(J::Body_Center)], vec3(0.3f, 0.0f, -2.0f));
 }
 
 TEST_F(ARInputBodyTest, StanceZonesAndTheirOrder) {
