@@ -34,8 +34,14 @@ void ARInputBody::DeclareFields(engine::Fields& f) {
   f.Field("minTimeBetweenGesturesDartBack", minTimeBetweenGesturesDartBack);
 }
 
-void ARInputBody::OnCreate() {
-  playerGesturesData.reserve(kMaxGestures);
+void ARInputBody::OnCreate() { playerGesturesData.reserve(kMaxGestures); }
+
+void ARInputBody::OnFirstActive() {
+  // The windows never hold more than m_posCount + 1 samples: no growth per frame.
+  const std::size_t window = m_posCount < 0 ? 1u : static_cast<std::size_t>(m_posCount) + 1u;
+  m_lastPosList_RightWrist.reserve(window);
+  m_lastPosList_Center.reserve(window);
+  m_lastPosList_RightElbow.reserve(window);
 }
 
 // ---------------------------------------------------------------- joint side
@@ -354,20 +360,20 @@ void ARInputBody::CheckForGestures(const ARGestures::BodyQuestions* questions) {
   // Notification, every frame. Each record is notified from a copy, since a
   // listener's answer may reset the record in the list.
   const GestureListenerList* listeners = gestureListeners.get();
-  const std::size_t listenerCount = listeners ? listeners->Count() : 0;
+  if (!listeners) return;
   for (std::size_t i = 0; i < playerGesturesData.size(); ++i) {
     const GestureData g = playerGesturesData[i];
     if (g.complete) {
-      for (std::size_t l = 0; l < listenerCount; ++l)
+      for (std::size_t l = 0; l < listeners->Count(); ++l)
         if (GestureListenerInterface* listener = listeners->At(l))
           if (listener->GestureCompleted(0, UserIndex, g.gesture, g.joint, g.jointPos, g.data_debug))
             ResetGesture(g.gesture);
     } else if (g.cancelled) {
-      for (std::size_t l = 0; l < listenerCount; ++l)
+      for (std::size_t l = 0; l < listeners->Count(); ++l)
         if (GestureListenerInterface* listener = listeners->At(l))
           if (listener->GestureCancelled(0, UserIndex, g.gesture, g.joint)) ResetGesture(g.gesture);
     } else if (g.progress > 0.1f) {
-      for (std::size_t l = 0; l < listenerCount; ++l)
+      for (std::size_t l = 0; l < listeners->Count(); ++l)
         if (GestureListenerInterface* listener = listeners->At(l))
           listener->GestureInProgress(0, UserIndex, g.gesture, g.progress, g.joint, g.jointPos, g.data,
                                       g.data_debug, g.data_debug_2);

@@ -128,6 +128,7 @@ class ARInputBody : public engine::Behaviour {
 
  protected:
   void OnCreate() override;
+  void OnFirstActive() override;
   void OnFrame() override;
 
  private:

@@ -1,0 +1,66 @@
+// Body input set up from a scene file, as the game scene does it: the
+// controller found in the scene with its session, listener and body template.
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/EngineTypes.h"
+#include "input/ARInputController.h"
+#include "input/GestureListener.h"
+#include "input/InputTypes.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+constexpr const char* kScene = R"({
+  "objects": [
+    { "name": "Main Camera", "tag": "MainCamera", "behaviours": [ { "type": "Camera" } ] },
+    { "name": "InputController", "behaviours": [
+        { "type": "ARSession" },
+        { "type": "GestureListener" },
+        { "type": "ARInputController", "bodyTemplate": "InputBody", "JointSwipeThreshold": 0.6,
+          "gestureListeners": ["InputController"] } ] }
+  ],
+  "templates": [
+    { "name": "InputBody", "behaviours": [
+        { "type": "ARInputBody", "m_posCount": 4, "tresh_toofar": -3.0, "minTimeBetweenGestures": 0.8 } ] }
+  ]
+})";
+
+class InputScene : public test::WorldFixture {
+ protected:
+  InputScene() {
+    SingletonMono<ARInputController>::ResetClassState();
+    engine::RegisterEngineBehaviours(world.types());
+    RegisterInputTypes(world.types());
+  }
+  ~InputScene() override { SingletonMono<ARInputController>::ResetClassState(); }
+};
+
+TEST_F(InputScene, TheControllerIsFoundWithItsListenerAndBodyTemplate) {
+  ASSERT_TRUE(world.LoadSceneText(kScene, "Input.json").ok);
+  ARInputController* controller = ARInputController::Instance();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->name(), "InputController");
+  EXPECT_FLOAT_EQ(controller->JointSwipeThreshold, 0.6f);
+  ASSERT_EQ(controller->gestureListeners->Count(), 1u);
+  EXPECT_EQ(controller->gestureListeners->At(0), controller->object().Get<GestureListener>());
+  Frames(2);
+  ARInputBody* body = controller->GetActiveInputBody();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->object().parent(), &controller->object());
+  EXPECT_EQ(body->m_posCount, 4);
+  EXPECT_FLOAT_EQ(body->tresh_toofar, -3.0f);
+  EXPECT_FLOAT_EQ(body->minTimeBetweenGestures, 0.8f);
+  EXPECT_EQ(body->playerGesturesData.size(), 5u);
+}
+
+TEST_F(InputScene, AListenerEntryWithoutAListenerIsASceneError) {
+  std::string scene = kScene;
+  scene.replace(scene.find("[\"InputController\"]"), 19, "[\"Main Camera\"]");
+  const engine::SceneLoadResult r = world.LoadSceneText(scene, "Input.json");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("Input.json"), std::string::npos);
+  EXPECT_NE(r.error.find("has no gesture listener"), std::string::npos) << r.error;
+}
+
+}  // namespace
