@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "match/GameEventManager.h"
+#include "play/CameraFade.h"
 #include "ui/UIManager.h"
 
 void DartCameraControl::DeclareFields(engine::Fields& f) {
@@ -44,6 +45,7 @@ engine::Sequence DartCameraControl::IEMove() {
     co_await engine::NextFrame{};
   }
   if (UIManager* ui = UIManager::Instance()) ui->CloseMenu();
-  // The fade through black on "Fade", with dartCamEnd raised while the
-  // screen is black, comes with the camera-rig work.
+  CameraFade::ThroughBlack(fadeImage.get(), [] { GameEventManager::dartCamEnd(); });
 }
+
+void DartCameraControl::OnFirstActive() { fadeImage = CameraFade::Find(world()); }

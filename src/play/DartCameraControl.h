@@ -1,12 +1,15 @@
 #pragma once
 // Rig of the dart camera: a short glide past the dart that has just landed,
-// looking at it. Asked to follow no object it ends at once with dartCamEnd.
+// looking at it, counted in frames; then the current menu closes and a fade
+// through black raises dartCamEnd. Asked to follow no object it raises
+// dartCamEnd at once.
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Fields.h"
+#include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -42,11 +45,15 @@ class DartCameraControl : public engine::Behaviour {
   engine::vec3 GetMoveEnd() const { return MoveEnd; }
   float GetRate() const { return rate; }
 
+ protected:
+  void OnFirstActive() override;
+
  private:
   MoveConfig MoveData;            // glide in use
   engine::vec3 MoveStart{0.0f};   // world
   engine::vec3 MoveEnd{0.0f};     // world
   engine::Ref<engine::SceneObject> TrackObject;
+  engine::Ref<engine::Image> fadeImage;  // "Fade"
   float interval = 0.007f;        // glide progress per frame
   float rate = 0.0f;              // glide progress, 0..1
 };

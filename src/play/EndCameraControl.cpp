@@ -1,5 +1,18 @@
 #include "play/EndCameraControl.h"
 
+#include "engine/Animator.h"
+#include "match/GameEventManager.h"
+#include "play/CameraFade.h"
+
+namespace {
+
+// An avatar's animator bool; an avatar without an animator only shows.
+void SetAvatarBool(engine::SceneObject& avatar, std::string_view name, bool value) {
+  if (auto* animator = avatar.GetInChildren<engine::Animator>(true)) animator->SetBool(name, value);
+}
+
+}  // namespace
+
 void EndCameraControl::DeclareFields(engine::Fields& f) {
   f.Field("MoveDataWin", MoveDataWin);
   f.Field("Player1Avatar", Player1Avatar);
@@ -13,6 +26,7 @@ void EndCameraControl::OnFirstActive() {
   EndShow();
   if (WinnerTransform) WinnerPosition = WinnerTransform->transform().position();
   if (LostTransform) LostPosition = LostTransform->transform().position();
+  fadeImage = CameraFade::Find(world());
   InitPosition = transform().position();
   InitRotation = transform().rotation();
 }
@@ -23,12 +37,15 @@ void EndCameraControl::EndShow() {
 }
 
 void EndCameraControl::StartShow(std::int32_t playMode, bool player1Win, bool player2Win) {
-  // The avatars' "Lost" and "Win" animator bools come with the camera-rig
-  // work; the places and visibility are set here.
-  (void)player2Win;
-  if (Player1Avatar) Player1Avatar->SetActive(true);
+  if (Player1Avatar) {
+    Player1Avatar->SetActive(true);
+    SetAvatarBool(*Player1Avatar, "Lost", !player1Win);
+  }
   if (playMode == 1) {
-    if (Player2Avatar) Player2Avatar->SetActive(true);
+    if (Player2Avatar) {
+      Player2Avatar->SetActive(true);
+      SetAvatarBool(*Player2Avatar, "Win", !player1Win || player2Win);
+    }
     const engine::vec3 p1 = player1Win ? WinnerPosition : LostPosition;
     const engine::vec3 p2 = player1Win ? LostPosition : WinnerPosition;
     if (Player1Avatar) Player1Avatar->transform().SetPosition(p1);
@@ -52,6 +69,12 @@ engine::Sequence EndCameraControl::IEMove() {
     rate += interval;
     co_await engine::NextFrame{};
   }
-  // The fade through black on "Fade" (camera back to its first pose and
-  // stageCamEnd while the screen is black) comes with the camera-rig work.
+  engine::Ref<EndCameraControl> self = this;
+  CameraFade::ThroughBlack(fadeImage.get(), [self] {
+    if (self) {
+      self->transform().SetPosition(self->InitPosition);
+      self->transform().SetRotation(self->InitRotation);
+    }
+    GameEventManager::stageCamEnd();
+  });
 }

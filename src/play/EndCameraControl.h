@@ -1,11 +1,14 @@
 #pragma once
 // Rig of the end camera: the closing shot with the players' avatars as
-// winner and loser, the camera gliding past the winner's spot.
+// winner and loser (animator bools "Win" and "Lost"), the camera gliding past
+// the winner's spot; a fade through black puts the camera back to its first
+// pose and raises stageCamEnd.
 
 #include <cstdint>
 
 #include "engine/Behaviour.h"
 #include "engine/Fields.h"
+#include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -52,6 +55,7 @@ class EndCameraControl : public engine::Behaviour {
   engine::vec3 MoveStart{0.0f};
   engine::vec3 MoveEnd{0.0f};
   engine::Ref<engine::SceneObject> TrackObject;
+  engine::Ref<engine::Image> fadeImage;  // "Fade"
   float rate = 0.0f;
   engine::vec3 InitPosition{0.0f};
   engine::quat InitRotation = engine::Identity();

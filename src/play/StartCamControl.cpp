@@ -1,10 +1,16 @@
 #include "play/StartCamControl.h"
 
 #include "engine/Fields.h"
+#include "engine/World.h"
+#include "match/GameEventManager.h"
+#include "play/CameraFade.h"
 
 void StartCamControl::DeclareFields(engine::Fields& f) { f.Field("PlayerAvatars", PlayerAvatars); }
 
 void StartCamControl::OnFirstActive() {
+  anim = object().Get<engine::Animator>();
+  if (anim) anim->SetSpeed(0.0f);  // frozen until the first fly-in
+  fadeImage = CameraFade::Find(world());
   if (!PlayerAvatars.empty()) PlayerAvatar = PlayerAvatars[0];
 }
 
@@ -17,8 +23,9 @@ void StartCamControl::InitAnim(std::int32_t avatarIndex) {
 }
 
 void StartCamControl::PlayAnim() {
-  // The fly-in animation (animator "Finish" false, speed 1) comes with the
-  // camera-rig work; until then the start camera stays where it is.
+  if (!anim) return;
+  anim->SetBool("Finish", false);
+  anim->SetSpeed(1.0f);
 }
 
 void StartCamControl::HidePlayerAvatar() {
@@ -26,6 +33,17 @@ void StartCamControl::HidePlayerAvatar() {
 }
 
 void StartCamControl::FadeCamera() {
-  // The fade through black on "Fade" (and startCamEnd inside it) comes with
-  // the camera-rig work.
+  engine::Ref<StartCamControl> self = this;
+  CameraFade::ThroughBlack(
+      fadeImage.get(), [] { GameEventManager::startCamEnd(); },
+      [self] {
+        if (self && self->anim) self->anim->SetBool("Finish", true);
+      });
+}
+
+void StartCamControl::OnAnimationEvent(std::string_view function) {
+  if (function == "FadeCamera")
+    FadeCamera();
+  else if (function == "HidePlayerAvatar")
+    HidePlayerAvatar();
 }

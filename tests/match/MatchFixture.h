@@ -219,14 +219,23 @@ class MatchFixture : public WorldFixture {
   void StartSingle() { StartMatch(MenuIdentifier::TutorialModeOne); }
   void StartTwo() { StartMatch(MenuIdentifier::TutorialModeTwo); }
 
-  // After a two-player turn: the replay ends, the next player is shown, the
-  // player confirms and the fly-in ends: the other player throws.
+  // After a two-player turn: the replay delay, the dart camera's glide and
+  // fade, the role camera, then the switch-player screen; the player
+  // confirms and the start camera's fly-in ends: the other player throws.
   void HandOver() {
-    Frames(12);  // replay delay (at most 2 s) and the dart camera's start
-    GameEventManager::dartCamEnd();
-    Frames(14);  // role camera for 3 s, then the switch-player screen
+    for (int i = 0; i < 400 && ui().GetCurrentMenuIdentifier() != MenuIdentifier::SwitchPlayer; ++i) Frames(1);
+    ASSERT_EQ(ui().GetCurrentMenuIdentifier(), MenuIdentifier::SwitchPlayer);
     GameEventManager::switchPlayerInput();
-    GameEventManager::startCamEnd();
+    GameEventManager::startCamEnd();  // as the fly-in animation's end does
+  }
+
+  // Frames until `cam` is the current camera; how many, or -1 within `limit`.
+  int FramesUntilCam(const engine::Camera* cam, int limit) {
+    for (int i = 1; i <= limit; ++i) {
+      Frames(1);
+      if (GameMain::CurrentCam == cam) return i;
+    }
+    return -1;
   }
 
   engine::ParticleEffect& Effect(const GameMain::Effect& e) { return *e.get(); }

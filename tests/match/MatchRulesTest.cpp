@@ -14,13 +14,7 @@ using test::Landing;
 class MatchRules : public test::MatchFixture {
  protected:
   // Frames until the dart camera is the current one, or -1 within `limit`.
-  int FramesUntilDartCam(int limit = 20) {
-    for (int i = 1; i <= limit; ++i) {
-      Frames(1);
-      if (GameMain::CurrentCam == cams[3]) return i;
-    }
-    return -1;
-  }
+  int FramesUntilDartCam(int limit = 20) { return FramesUntilCam(cams[3], limit); }
   void Throw(const std::vector<int>& scores) {
     for (int s : scores) Land(s);
   }
@@ -78,9 +72,7 @@ TEST_F(MatchRules, AFinishByPlayerOneEndsTheMatchBeforePlayerTwoThrows) {
   // The replay is the closing one: the win glide, then straight to the end camera.
   const auto& rig = *cams[3]->object().Get<DartCameraControl>();
   EXPECT_EQ(rig.GetMoveData().StartOffset, rig.MoveDataWin.StartOffset);
-  GameEventManager::dartCamEnd();
-  Frames(1);
-  EXPECT_EQ(GameMain::CurrentCam, cams[1]);
+  EXPECT_GT(FramesUntilCam(cams[1], 200), 140);  // after the glide
   EXPECT_TRUE(game->player1Win());
   EXPECT_FALSE(game->player2Win());
 }
@@ -150,9 +142,7 @@ TEST_F(MatchRules, WinnerFlagsAfterTheLastRound) {
     EXPECT_EQ(game->player2Win(), c.p2Win);
     // The end camera puts player 1's avatar on the winner's spot on a win or draw.
     ASSERT_EQ(FramesUntilDartCam(), 4);
-    GameEventManager::dartCamEnd();
-    Frames(1);
-    ASSERT_EQ(GameMain::CurrentCam, cams[1]);
+    ASSERT_GT(FramesUntilCam(cams[1], 200), 0);
     EXPECT_TRUE(endAvatars[0]->activeSelf());
     EXPECT_TRUE(endAvatars[1]->activeSelf());
     const float winnerX = -1.0f;
