@@ -22,19 +22,32 @@ std::string Usage() {
          "options:\n"
          "  --scene NAME      open the scene file scenes/NAME.json (default: DartsGame)\n"
          "  --frames N        run N frames, then exit (default: run until quit)\n"
-         "  --headless        run without a window (tests, CI)\n"
-         "  --fps N           frame rate of a headless run (default: 60)\n"
+         "  --fullscreen      open the window fullscreen (F11 toggles it, Escape quits)\n"
+         "  --offscreen       render without a display, on Mesa's software renderer\n"
+         "                    (SDL's offscreen video driver); pair with --frames and --screenshot\n"
+         "  --screenshot PNG  write the last frame to a PNG file (window or --offscreen)\n"
+         "  --headless        run without rendering or sound (tests, CI)\n"
+         "  --fps N           frames per second of --headless and --offscreen runs: each\n"
+         "                    frame steps the game by 1/N s (default: 60); the window\n"
+         "                    follows the display and a steady clock instead\n"
+         "  --stats           print the median and 99th percentile frame time at exit\n"
          "  --data DIR        folder of scenes and resources (default: the game's scenes/)\n"
          "  --language LANG   device language, e.g. en, ru, zh_CN, zh_TW (default: from LANG)\n"
          "  --seed N          seed of the random generator (default: 5489)\n"
          "  --help            show this text\n"
          "\n"
-         "exit codes: 0 done, 2 bad command line or broken scene file\n";
+         "With no display (neither DISPLAY nor WAYLAND_DISPLAY set) the window cannot open:\n"
+         "a run of --frames N renders offscreen instead; a run until quit says what to\n"
+         "run and exits with code 2. --offscreen and --headless choose for themselves.\n"
+         "\n"
+         "exit codes: 0 done, 1 the window, renderer or screenshot failed,\n"
+         "            2 bad command line, broken scene file or no display\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string_view>& args) {
   ParseResult r;
   Options& o = r.options;
+  bool headless = false, offscreen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     auto value = [&](std::string_view& out) {
@@ -49,7 +62,22 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--headless") {
-      o.headless = true;
+      o.mode = Mode::Headless;
+      headless = true;
+    } else if (a == "--offscreen") {
+      o.mode = Mode::Offscreen;
+      offscreen = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "--screenshot needs a file name";
+        return r;
+      }
+      o.screenshot = std::string(v);
     } else if (a == "--scene") {
       if (!value(v)) return r;
       o.scene = std::string(v);
@@ -81,6 +109,11 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       r.error = "unknown option " + std::string(a);
       return r;
     }
+  }
+  if (headless && offscreen) {
+    r.error = "--headless and --offscreen exclude each other: --offscreen renders, --headless does not";
+  } else if (headless && !o.screenshot.empty()) {
+    r.error = "--screenshot needs rendering: use it with the window or --offscreen, not --headless";
   }
   return r;
 }

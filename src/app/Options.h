@@ -9,14 +9,24 @@
 
 namespace app {
 
+// How the game shows itself.
+enum class Mode {
+  Window,     // a desktop window (the default)
+  Offscreen,  // rendered with no display (SDL's offscreen driver on Mesa's software renderer)
+  Headless,   // no rendering and no sound at all
+};
+
 struct Options {
   std::string scene = "DartsGame";  // scene file to open, by name
   std::string dataDir;          // empty: the default data folder
   std::optional<std::string> language;  // device language override ("zh_TW", "ru", "English", ...)
   int frames = -1;              // frames to run before exiting; -1: until quit
-  float fps = 60.0f;            // frame rate of headless runs (frames per second)
+  float fps = 60.0f;            // frames per second of headless and offscreen runs (fixed game delta 1/fps)
   std::uint32_t seed = 5489u;   // random seed
-  bool headless = true;         // no window
+  Mode mode = Mode::Window;
+  std::string screenshot;       // PNG written after the last frame; empty: none
+  bool stats = false;           // print the median and 99th percentile frame time at exit
+  bool fullscreen = false;      // open the window fullscreen (F11 toggles)
   bool help = false;
 };
 

@@ -3,11 +3,32 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 namespace desktop {
 
+namespace {
+
+// With no sound card, ALSA prints a dozen "ALSA lib ... error" lines to
+// standard error while OpenAL probes it; the outcome is reported once through
+// status() instead. ALSA is quietened through its error hook, looked up at
+// run time (OpenAL loads ALSA itself, if it is there at all).
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietenProbing() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static void* alsa = dlopen("libasound.so.2", RTLD_LAZY);  // kept loaded, as OpenAL keeps it
+  if (alsa == nullptr) return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(quietAlsaError);
+}
+
+}  // namespace
+
 AudioDevice::AudioDevice() {
+  quietenProbing();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (device == nullptr) {
     status_ = "No sound device (OpenAL could not open one): the game runs silently.";

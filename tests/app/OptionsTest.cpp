@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 
 namespace {
@@ -14,13 +15,43 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(r.options.language, "ru");
   EXPECT_EQ(r.options.seed, 7u);
   EXPECT_EQ(r.options.dataDir, "/tmp/d");
+  EXPECT_EQ(r.options.mode, app::Mode::Headless);
+}
+
+TEST(Options, TheWindowIsTheDefaultAndOffscreenRendersToAScreenshot) {
+  const auto plain = app::ParseOptions({});
+  EXPECT_EQ(plain.options.mode, app::Mode::Window);
+  EXPECT_FALSE(plain.options.stats);
+  EXPECT_FALSE(plain.options.fullscreen);
+  EXPECT_EQ(plain.options.screenshot, "");
+
+  const auto r = app::ParseOptions({"--offscreen", "--frames", "3", "--screenshot", "out.png", "--stats"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.mode, app::Mode::Offscreen);
+  EXPECT_EQ(r.options.screenshot, "out.png");
+  EXPECT_TRUE(r.options.stats);
+  EXPECT_TRUE(app::ParseOptions({"--fullscreen"}).options.fullscreen);
+  EXPECT_EQ(app::ParseOptions({"--screenshot", "w.png"}).options.mode, app::Mode::Window);  // implies nothing else
 }
 
 TEST(Options, RejectsWhatItCannotUse) {
   for (const auto& args : std::vector<std::vector<std::string_view>>{
-           {"--frames", "-1"}, {"--frames", "x"}, {"--frames"}, {"--fps", "0"}, {"--bogus"}, {"--seed", "-3"}}) {
+           {"--frames", "-1"}, {"--frames", "x"}, {"--frames"}, {"--fps", "0"}, {"--bogus"}, {"--seed", "-3"},
+           {"--screenshot"}, {"--screenshot", ""}, {"--headless", "--offscreen"}, {"--headless", "--screenshot", "a.png"}}) {
     EXPECT_NE(app::ParseOptions(args).error, "") << args[0];
   }
+}
+
+TEST(FrameTimes, MedianAndPercentileByNearestRank) {
+  app::FrameTimes times;
+  EXPECT_EQ(times.Median(), 0.0);
+  for (int i = 100; i >= 1; --i) times.Add(i / 1000.0);  // 1..100 ms, in any order
+  EXPECT_DOUBLE_EQ(times.Median(), 0.050);
+  EXPECT_DOUBLE_EQ(times.Percentile(0.99), 0.099);
+  EXPECT_DOUBLE_EQ(times.Percentile(1.0), 0.100);
+  EXPECT_DOUBLE_EQ(times.Percentile(0.0), 0.001);
+  EXPECT_NE(times.Summary().find("frames: 100, frame time median 50.00 ms, 99th percentile 99.00 ms"), std::string::npos)
+      << times.Summary();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "desktop/AudioDevice.h"
 #include "desktop/AudioSource.h"
 
+#include "ToneProbe.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -22,37 +24,8 @@ using desktop::AudioSource;
 using desktop::ClipData;
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path tempFile(const std::string& name) {
-  return fs::temp_directory_path() / ("desktop_" + std::to_string(getpid()) + "_" + name);
-}
-
-// Frequency of channel 0 from rising zero crossings over the part that sounds.
-double measuredFrequency(const ClipData& clip) {
-  const auto ch = static_cast<std::size_t>(clip.channels);
-  std::size_t first = clip.frames();
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < clip.frames(); ++i) {
-    if (std::abs(clip.samples[i * ch]) > 2000) {
-      first = std::min(first, i);
-      last = i;
-    }
-  }
-  if (last <= first) return 0;
-  std::size_t crossings = 0, firstCrossing = 0, lastCrossing = 0;
-  for (std::size_t i = first + 1; i <= last; ++i) {
-    if (clip.samples[(i - 1) * ch] < 0 && clip.samples[i * ch] >= 0) {
-      if (crossings == 0) firstCrossing = i;
-      lastCrossing = i;
-      ++crossings;
-    }
-  }
-  if (crossings < 2) return 0;
-  return static_cast<double>(crossings - 1) * clip.sampleRate / static_cast<double>(lastCrossing - firstCrossing);
-}
-
-}  // namespace
+using toneprobe::measuredFrequency;
+using toneprobe::tempFile;
 
 TEST(AudioDevice, NoSoundDeviceRunsSilently) {
   setenv("ALSOFT_DRIVERS", "no-such-driver", 1);

@@ -1,0 +1,17 @@
+#pragma once
+// The world a run of the game plays in, made from the command line.
+
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/World.h"
+
+namespace app {
+
+// A world with the game's types registered and the options' scene loaded,
+// its screen width x height pixels; none and the scene file's fault in
+// `error` when the scene cannot be loaded.
+std::unique_ptr<engine::World> OpenWorld(const Options& options, int width, int height, std::string& error);
+
+}  // namespace app

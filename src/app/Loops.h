@@ -1,0 +1,27 @@
+#pragma once
+// The game's main loops. Each returns the process's exit code.
+
+#include "app/Options.h"
+
+namespace app {
+
+// No rendering, no sound: frames of 1/fps seconds, as fast as they go.
+int RunHeadless(const Options& options);
+
+// In a desktop window, or offscreen with --offscreen. Frame order:
+// window events into the input state, the world's step (per-frame steps,
+// timed sequences, tweens), rendering, audio, then the swap, which waits for
+// the display (vsync). The window's game delta is the steady clock's time
+// between frames; offscreen it is 1/fps, so screenshots come out the same.
+// With no display a run of --frames N goes offscreen; a run until quit
+// prints kNoDisplayMessage and returns 2.
+int RunDesktop(const Options& options);
+
+// True when a window can open: SDL_VIDEODRIVER names a driver, or DISPLAY or
+// WAYLAND_DISPLAY is set.
+bool DisplayAvailable();
+
+// What darts prints when no window can open.
+extern const char* const kNoDisplayMessage;
+
+}  // namespace app

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "desktop/GpuMesh.h"
+#include "desktop/Renderer.h"
+#include "desktop/Texture.h"
+
+#include "engine/CanvasDrawList.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Mesh;
+class Texture;
+class World;
+}  // namespace engine
+
+namespace desktop {
+
+class TextRenderer;
+
+// What one frame drew.
+struct SceneFrameStats {
+  RenderStats render;         // draw calls, triangles, quads and particles
+  int meshes = 0;             // mesh renderers drawn
+  int transparentMeshes = 0;  // of them, blended far to near
+  int canvasItems = 0;        // images and texts drawn
+  bool camera = false;        // a live camera drew the 3D view
+};
+
+// Draws an engine world: the 3D view through its camera (the main camera,
+// else the first live one): opaque meshes lit by the first live directional
+// light, transparent meshes far to near, particles; then every live canvas in
+// drawing order (images with sprites, colour, alpha and fills; texts).
+// Point lights are not drawn; with no live directional light a key light
+// shines from over the camera's shoulder.
+// Engine meshes and textures are uploaded the first time they are drawn and
+// kept while the engine still holds them. Needs the window's context current;
+// destroy it before the window.
+class SceneRenderer {
+public:
+  SceneRenderer(Renderer& renderer, TextRenderer& text);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Renders one frame of pixels frameSize (the world's screen size should match it).
+  void render(engine::World& world, glm::ivec2 frameSize);
+
+  // The camera render() draws through: the main camera, else the first live one; none.
+  static engine::Camera* viewCamera(engine::World& world);
+
+  // Drops uploads whose engine mesh or texture is gone (render() does it every 120 frames).
+  void forgetUnused();
+
+  const SceneFrameStats& stats() const { return stats_; }
+  std::size_t cachedMeshes() const { return meshes_.size(); }
+  std::size_t cachedTextures() const { return textures_.size(); }
+  static constexpr glm::vec4 kNoCameraClear{0.0f, 0.0f, 0.0f, 1.0f};  // RGBA with no live camera
+
+private:
+  struct CachedMesh {
+    std::weak_ptr<const engine::Mesh> source;  // expired: the engine let it go
+    GpuMesh gpu;
+  };
+  struct CachedTexture {
+    std::weak_ptr<const engine::Texture> source;
+    Texture gpu;
+    bool translucent = false;  // some pixel has alpha below 255
+  };
+  struct Transparent {
+    float depth = 0;  // distance along the view, world units
+    const GpuMesh* mesh = nullptr;
+    glm::mat4 model{1.0f};
+    MeshMaterial material;
+  };
+
+  const GpuMesh* meshFor(const std::shared_ptr<const engine::Mesh>& mesh);
+  // Material textures repeat (scrolling offsets) and have mipmaps; sprite
+  // textures clamp at their edges. The same picture used both ways is uploaded twice.
+  const CachedTexture* textureFor(const std::shared_ptr<const engine::Texture>& texture, bool repeat);
+  void drawWorld(engine::World& world, const engine::Camera& camera);
+  void drawCanvases(engine::World& world);
+
+  Renderer& renderer_;
+  TextRenderer& text_;
+  std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
+  std::unordered_map<std::uintptr_t, CachedTexture> textures_;  // address | 1 when repeating
+  std::vector<Transparent> transparent_;
+  std::vector<Particle> particles_;
+  engine::CanvasDrawList canvas_;
+  SceneFrameStats stats_;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace desktop

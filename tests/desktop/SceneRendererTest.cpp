@@ -1,0 +1,159 @@
+#include "desktop/SceneRenderer.h"
+
+#include "OffscreenFixture.h"
+#include "RenderTestScene.h"
+
+#include "desktop/Image.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Clock.h"
+#include "engine/Image.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+class SceneRendererTest : public OffscreenFixture {
+protected:
+  void SetUp() override {
+    OffscreenFixture::SetUp();
+    if (HasFatalFailure()) return;
+    scene = std::make_unique<desktop::SceneRenderer>(*renderer, *text);
+  }
+  void TearDown() override {
+    scene.reset();  // its uploads go before the context
+    OffscreenFixture::TearDown();
+  }
+  engine::WorldConfig config() {
+    engine::WorldConfig c;
+    c.realClock = &clock;
+    c.dataDir = DARTS_DATA_DIR;
+    return c;
+  }
+  desktop::Image frame() {
+    scene->render(world, size);
+    return renderer->readPixels();
+  }
+  // A camera at (0, 0, -10) looking along +z, tagged as the main camera.
+  engine::Camera& addCamera() {
+    engine::SceneObject& o = world.CreateObject("Camera");
+    o.SetTag("MainCamera");
+    o.transform().localPosition = {0, 0, -10};
+    engine::Camera& c = o.Add<engine::Camera>();
+    c.backgroundColor = {0, 0, 0, 1};
+    return c;
+  }
+  engine::MeshRenderer& addQuad(const char* name, glm::vec3 at, engine::Color colour) {
+    engine::SceneObject& o = world.CreateObject(name);
+    o.transform().localPosition = at;
+    o.transform().localScale = glm::vec3(4.0f);
+    auto& r = o.Add<engine::MeshRenderer>();
+    r.SetMesh(engine::Mesh::Quad());
+    auto m = std::make_shared<engine::Material>();
+    m->color = colour;
+    r.SetMaterial(m);
+    return r;
+  }
+
+  engine::ManualClock clock;
+  engine::World world{config()};
+  std::unique_ptr<desktop::SceneRenderer> scene;
+};
+
+TEST_F(SceneRendererTest, DrawsEveryElementOfTheRenderTestScene) {
+  ASSERT_TRUE(world.LoadScene("RenderTest").ok);
+  for (int i = 0; i < rendertest::kFrames; ++i) world.Step(1.0f / 60.0f);
+  const desktop::Image img = frame();
+  rendertest::expectScene(img, world);
+  EXPECT_TRUE(scene->stats().camera);
+  EXPECT_EQ(scene->stats().meshes, 2);
+  EXPECT_EQ(scene->stats().canvasItems, 5);
+  EXPECT_EQ(scene->stats().render.particles, 80);
+  if (::testing::Test::HasFailure()) {
+    std::string error;
+    img.savePng("scene_renderer_failure.png", error);
+  }
+}
+
+// The whole pipeline: the darts executable renders the scene offscreen and
+// writes the PNG that reviewers and CI look at.
+TEST_F(SceneRendererTest, DartsOffscreenScreenshotShowsTheRenderTestScene) {
+  const std::filesystem::path png =
+      std::filesystem::temp_directory_path() / ("darts_rendertest_" + std::to_string(getpid()) + ".png");
+  const std::string command = std::string(DARTS_EXE) + " --offscreen --scene RenderTest --frames " +
+                              std::to_string(rendertest::kFrames) + " --screenshot " + png.string() + " --data " +
+                              DARTS_DATA_DIR + " 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string error;
+  const auto img = desktop::Image::load(png.string(), error);
+  std::filesystem::remove(png);
+  ASSERT_TRUE(img) << error;
+  ASSERT_TRUE(world.LoadScene("RenderTest").ok);
+  for (int i = 0; i < rendertest::kFrames; ++i) world.Step(1.0f / 60.0f);
+  rendertest::expectScene(*img, world);
+}
+
+TEST_F(SceneRendererTest, DepthHidesFartherSurfacesAndBlendingGoesFarToNear) {
+  addCamera();
+  // Opaque: the near green quad is registered first, the far blue one after it.
+  addQuad("NearOpaque", {-3, 0, 0}, {0, 1, 0, 1});
+  addQuad("FarOpaque", {-3, 0, 5}, {0, 0, 1, 1});
+  // Transparent: the near red one first again; drawn far to near it still lies on top.
+  addQuad("NearGlass", {3, 0, 0}, {1, 0, 0, 0.5f});
+  addQuad("FarGlass", {3, 0, 5}, {0, 0, 1, 0.5f});
+  world.Step(0.016f);
+  const desktop::Image img = frame();
+  engine::Camera& cam = *engine::Camera::Main(world);
+  const glm::u8vec4 opaque = at(img, glm::vec2(cam.WorldToScreenPoint({-3, 0, 0})));
+  EXPECT_GT(opaque.g, 200) << opaque;
+  EXPECT_LT(opaque.b, 30) << opaque;
+  const glm::u8vec4 glass = at(img, glm::vec2(cam.WorldToScreenPoint({3, 0, 0})));
+  // Near over far: red * 0.5 + (blue * 0.5 over black) * 0.5.
+  EXPECT_NEAR(glass.r, 128, 12) << glass;
+  EXPECT_NEAR(glass.b, 64, 12) << glass;
+  EXPECT_EQ(scene->stats().transparentMeshes, 2);
+}
+
+TEST_F(SceneRendererTest, WithoutACameraTheCanvasStillDrawsOnBlack) {
+  engine::SceneObject& canvasObject = world.CreateObject("Canvas");
+  auto& canvas = canvasObject.Add<engine::Canvas>();
+  canvas.scaleWithScreenSize = false;
+  engine::SceneObject& imageObject = world.CreateObject("Panel", &canvasObject);
+  auto& image = imageObject.Add<engine::Image>();
+  image.color = {1, 0, 1, 0.5f};  // half-transparent magenta over black
+  image.sizeDelta = {100, 100};
+  world.Step(0.016f);
+  const desktop::Image img = frame();
+  EXPECT_FALSE(scene->stats().camera);
+  EXPECT_PRED3(near, at(img, 640, 360), (glm::u8vec4{128, 0, 128, 255}), 3) << at(img, 640, 360);
+  EXPECT_PRED3(near, at(img, 100, 100), (glm::u8vec4{0, 0, 0, 255}), 0);
+}
+
+TEST_F(SceneRendererTest, UploadsLiveAsLongAsTheEngineHoldsTheirResource) {
+  addCamera();
+  engine::MeshRenderer& a = addQuad("A", {-3, 0, 0}, {1, 1, 1, 1});
+  addQuad("B", {3, 0, 0}, {1, 1, 1, 1});
+  world.Step(0.016f);
+  frame();
+  EXPECT_EQ(scene->cachedMeshes(), 2u);
+  frame();  // drawn again from the cache
+  EXPECT_EQ(scene->cachedMeshes(), 2u);
+  world.Destroy(a.object());
+  world.Step(0.016f);
+  scene->forgetUnused();
+  EXPECT_EQ(scene->cachedMeshes(), 1u);
+}
+
+}  // namespace
