@@ -86,9 +86,8 @@ struct Chain {
     cam.Add<engine::Camera>();
     engine::SceneObject& o = world->CreateObject("ARInputController");
     ARSession& session = o.Add<ARSession>();
-    GestureListener& listener = o.Add<GestureListener>();
+    o.Add<GestureListener>();  // the controller lists it
     controller = &o.Add<ARInputController>();
-    controller->gestureListeners->Add(listener);
     const std::string text = shipped ? *world->resources().LoadText("Data/joint_xyz") : PointingRecording();
     ar::RecordedSource recorded(text);
     std::vector<ar::BodyObservation> seen;

@@ -36,6 +36,7 @@ void ARInputController::DeclareFields(engine::Fields& f) {
   // The listeners: objects that carry a behaviour implementing the listener interface.
   std::size_t count = 0;
   if (f.EnterList("gestureListeners", count)) {
+    listenersFromScene_ = true;
     gestureListeners->Clear();
     for (std::size_t i = 0; i < count; ++i) {
       f.EnterElement(i);
@@ -53,6 +54,11 @@ void ARInputController::OnCreate() {
   SessionType = EARSessionType::e3D;
   newBodys.reserve(kReserveBodies);
   world().KeepAcrossLoads(object());
+  // The AR session component belongs on this object; a scene without it gets one.
+  if (!Session()) object().Add<ARSession>();
+  // A scene that lists no listeners gets the listener on this object, the one
+  // the player controller and the menus read. An explicit list is kept as given.
+  if (!listenersFromScene_ && gestureListeners->Count() == 0) gestureListeners->AddFrom(object());
 }
 
 ARSession* ARInputController::Session() const { return object().Get<ARSession>(); }

@@ -53,6 +53,7 @@ class ARInputController : public SingletonMono<ARInputController>, public ARGest
 
   // --- scene-configured ---
   std::shared_ptr<const engine::Template> bodyTemplate;       // copied for the player's body (none: a plain body)
+  // Shared with every body. Not listed in the scene: the GestureListener on this object.
   std::shared_ptr<GestureListenerList> gestureListeners = std::make_shared<GestureListenerList>();
   ar::SessionConfig AR2DSession = ar::SessionConfig::Body2D;  // used by a switch to e2D
   ar::SessionConfig AR3DSession = ar::SessionConfig::Body3D;  // used by a switch to e3D
@@ -118,4 +119,5 @@ class ARInputController : public SingletonMono<ARInputController>, public ARGest
 
  private:
   int screenHandler_ = 0;  // screen-watcher subscription; 0: none
+  bool listenersFromScene_ = false;  // the scene file gave the listener list
 };

@@ -68,7 +68,6 @@ class InputFixture : public WorldFixture {
     session = &controllerObject->Add<ARSession>();
     listener = &controllerObject->Add<GestureListener>();
     controller = &controllerObject->Add<ARInputController>();
-    controller->gestureListeners->Add(*listener);
     auto manual = std::make_unique<ar::ManualSource>();
     source = manual.get();
     session->SetSource(std::move(manual));

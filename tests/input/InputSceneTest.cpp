@@ -54,6 +54,24 @@ TEST_F(InputScene, TheControllerIsFoundWithItsListenerAndBodyTemplate) {
   EXPECT_EQ(body->playerGesturesData.size(), 5u);
 }
 
+TEST_F(InputScene, WithoutASessionOrAListenerListTheControllerUsesItsOwnObjects) {
+  const char* scene = R"({ "objects": [ { "name": "InputController", "behaviours": [
+      { "type": "ARInputController" }, { "type": "GestureListener" } ] } ] })";
+  const engine::SceneLoadResult r = world.LoadSceneText(scene, "Input.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  ARInputController* controller = ARInputController::Instance();
+  ASSERT_NE(controller->Session(), nullptr);
+  ASSERT_EQ(controller->gestureListeners->Count(), 1u);
+  EXPECT_EQ(controller->gestureListeners->At(0), controller->object().Get<GestureListener>());
+}
+
+TEST_F(InputScene, AnExplicitEmptyListenerListStaysEmpty) {
+  std::string empty = kScene;
+  empty.replace(empty.find("[\"InputController\"]"), 19, "[]");
+  ASSERT_TRUE(world.LoadSceneText(empty, "Input.json").ok);
+  EXPECT_EQ(ARInputController::Instance()->gestureListeners->Count(), 0u);
+}
+
 TEST_F(InputScene, AListenerEntryWithoutAListenerIsASceneError) {
   std::string scene = kScene;
   scene.replace(scene.find("[\"InputController\"]"), 19, "[\"Main Camera\"]");
