@@ -366,6 +366,21 @@ void BindAll(const Context& ctx, const std::vector<Binding>& bindings) {
   }
 }
 
+// Lets the world find `next` by name while it lives, then puts the
+// world's own templates back (also when a trial build fails).
+class TemplateSwap {
+ public:
+  using List = std::vector<std::shared_ptr<const Template>>;
+  TemplateSwap(List& world, List& next) : world_(world), next_(next) { world_.swap(next_); }
+  ~TemplateSwap() { world_.swap(next_); }
+  TemplateSwap(const TemplateSwap&) = delete;
+  TemplateSwap& operator=(const TemplateSwap&) = delete;
+
+ private:
+  List& world_;
+  List& next_;
+};
+
 std::shared_ptr<const Template> MakeTemplate(std::string name, std::shared_ptr<const json> desc, std::string file,
                                              std::string path) {
   return std::make_shared<Template>(std::move(name), [desc, file, path](SceneObject& root, std::string& error) {
@@ -425,12 +440,16 @@ SceneLoadResult SceneLoader::Load(World& world, std::string_view text, std::stri
     BindAll(ctx, bindings);
 
     // Build each template once, untouched by creation steps, so that its
-    // faults show now rather than when the game first copies it.
-    for (std::size_t i = 0; i < templates.size(); ++i) {
+    // faults show now rather than when the game first copies it. A template
+    // may name another of the same file (a pool and the object it copies),
+    // so the trial builds look names up among the new templates.
+    const TemplateSwap swap(world.templates_, templates);
+    const auto& trials = world.templates_;  // the new ones while `swap` lives
+    for (std::size_t i = 0; i < trials.size(); ++i) {
       world.BeginBuild();
-      SceneObject& trial = world.CreateObject(templates[i]->name());
+      SceneObject& trial = world.CreateObject(trials[i]->name());
       std::string error;
-      const bool ok = templates[i]->Build(trial, error);
+      const bool ok = trials[i]->Build(trial, error);
       world.Discard(trial);
       world.pendingCreation_.pop_back();
       if (!ok) throw LoadError{error};

@@ -122,6 +122,24 @@ TEST_F(SceneLoaderTest, BindsEveryKindOfFieldAndResolvesReferences) {
   EXPECT_EQ(copy->Get<Everything>()->count, 7);  // defaults stay
 }
 
+TEST_F(SceneLoaderTest, ATemplateMayNameAnotherTemplateOfTheSameFile) {
+  // A pool template names the object it copies, in either order.
+  const auto result = Load(R"({
+    "templates": [ { "name": "Pool", "behaviours": [ { "type": "Everything", "recipe": "Item" } ] },
+                   { "name": "Item", "behaviours": [ { "type": "Target" } ] } ]
+  })");
+  ASSERT_TRUE(result.ok) << result.error;
+  SceneObject* pool = world.Instantiate(*world.FindTemplate("Pool"));
+  ASSERT_NE(pool, nullptr);
+  ASSERT_TRUE(pool->Get<Everything>()->recipe);
+  EXPECT_EQ(pool->Get<Everything>()->recipe->name(), "Item");
+  // A name that is nowhere still fails the load, and the old templates stay.
+  const auto bad = Load(R"({"templates": [ { "name": "P", "behaviours": [ { "type": "Everything", "recipe": "Gone" } ] } ]})");
+  EXPECT_FALSE(bad.ok);
+  EXPECT_NE(world.FindTemplate("Pool"), nullptr);
+  EXPECT_EQ(world.FindTemplate("P"), nullptr);
+}
+
 struct BadCase {
   const char* what;
   const char* text;
