@@ -2,9 +2,12 @@
 // sprites, audio clips, meshes, materials; missing ones are none, broken
 // ones are none and logged.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <filesystem>
 #include <functional>
+
+#include <unistd.h>
 
 #include "engine/AnimationClip.h"
 #include "engine/AudioClip.h"
@@ -78,6 +81,32 @@ TEST_F(GameAssets, WavClipIsDecodedToFloatSamples) {
   for (float s : clip->samples()) peak = std::max(peak, std::fabs(s));
   EXPECT_GT(peak, 0.01f) << "there is sound in it";
   EXPECT_LE(peak, 1.0f);
+}
+
+TEST(OggClip, OggVorbisIsReadLikeWav) {
+  // Writes half a second of stereo tone as Ogg Vorbis into a fresh data folder.
+  const auto dir = std::filesystem::temp_directory_path() / ("darts_ogg_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Audio");
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  SNDFILE* out = sf_open((dir / "Audio" / "Tone.ogg").c_str(), SFM_WRITE, &info);
+  ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+  std::vector<float> frames(44100);
+  for (std::size_t i = 0; i < frames.size(); i += 2) frames[i] = frames[i + 1] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+  sf_writef_float(out, frames.data(), 22050);
+  sf_close(out);
+
+  engine::WorldConfig config;
+  config.dataDir = dir;
+  engine::World world(config);
+  auto clip = world.resources().Load<engine::AudioClip>("Audio/Tone");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->frequency(), 44100);
+  EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GameAssets, MissingResourcesAreNoneAndSilent) {
