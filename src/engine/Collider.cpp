@@ -168,11 +168,23 @@ bool BoxCollider::RaycastLocal(const Ray& ray, float maxDistance, float& distanc
   const vec3 p = ray.GetPoint(enter);
   // The face entered: the axis where the point lies on the box's side.
   const vec3 dMin = glm::abs(p - b.min), dMax = glm::abs(p - b.max);
+  int axis = 0;
+  float side = -1.0f;
   float best = kHuge;
   for (int i = 0; i < 3; ++i) {
-    if (dMin[i] < best) best = dMin[i], normal = vec3(0.0f), normal[i] = -1.0f;
-    if (dMax[i] < best) best = dMax[i], normal = vec3(0.0f), normal[i] = 1.0f;
+    if (dMin[i] < best) {
+      best = dMin[i];
+      axis = i;
+      side = -1.0f;
+    }
+    if (dMax[i] < best) {
+      best = dMax[i];
+      axis = i;
+      side = 1.0f;
+    }
   }
+  normal = vec3(0.0f);
+  normal[axis] = side;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Collider.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Physics.h"
+#include "engine/Random.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -174,6 +175,42 @@ TEST_F(PhysicsTest, MeshColliderHitsBothSidesAndTheNearestTriangle) {
   ASSERT_TRUE(Cast({0, 0, 0}, {1, 0, 0}, 10, "Default", hit));
   EXPECT_NEAR(hit.point.x, 0.5f, 1e-5f);
   EXPECT_NEAR(hit.normal.x, -1.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, MeshTreeFindsWhatTriangleByTriangleFinds) {
+  // A bumpy 20 x 20 grid (800 triangles) as one mesh collider on one layer,
+  // and as 800 one-triangle colliders on another: every ray must agree.
+  auto grid = std::make_shared<engine::Mesh>();
+  engine::Random random(7);
+  for (int y = 0; y <= 20; ++y)
+    for (int x = 0; x <= 20; ++x)
+      grid->positions.push_back({static_cast<float>(x) * 0.1f - 1.0f, static_cast<float>(y) * 0.1f - 1.0f,
+                                 random.Range(-0.05f, 0.05f)});
+  for (std::uint32_t y = 0; y < 20; ++y)
+    for (std::uint32_t x = 0; x < 20; ++x) {
+      const std::uint32_t i = y * 21 + x;
+      grid->indices.insert(grid->indices.end(), {i, i + 1, i + 22, i, i + 22, i + 21});
+    }
+  Object("Whole", {0, 0, 1}, "Whole").Add<MeshCollider>().SetMesh(grid);
+  for (std::size_t t = 0; t < grid->triangleCount(); ++t) {
+    auto one = std::make_shared<engine::Mesh>();
+    for (int k = 0; k < 3; ++k) one->positions.push_back(grid->positions[grid->indices[t * 3 + k]]);
+    one->indices = {0, 1, 2};
+    Object("Piece", {0, 0, 1}, "Pieces").Add<MeshCollider>().SetMesh(one);
+  }
+  int hits = 0;
+  for (int i = 0; i < 300; ++i) {
+    const vec3 origin{random.Range(-1.2f, 1.2f), random.Range(-1.2f, 1.2f), random.Range(-1.0f, 0.5f)};
+    const vec3 target{random.Range(-1.2f, 1.2f), random.Range(-1.2f, 1.2f), 1.0f};
+    RaycastHit whole, piece;
+    const bool a = Cast(origin, target - origin, 10, "Whole", whole);
+    const bool b = Cast(origin, target - origin, 10, "Pieces", piece);
+    ASSERT_EQ(a, b) << "ray " << i;
+    if (!a) continue;
+    ++hits;
+    EXPECT_NEAR(whole.distance, piece.distance, 1e-5f) << "ray " << i;
+  }
+  EXPECT_GT(hits, 150);
 }
 
 TEST_F(PhysicsTest, MeshColliderTakesTheRenderersMeshAndLoadsFromScenes) {
