@@ -1,6 +1,8 @@
 #include "play/PlayerController.h"
 
 #include "engine/Fields.h"
+#include "engine/SpriteSheet.h"
+#include "engine/World.h"
 #include "input/ARInputController.h"
 #include "match/GameEventManager.h"
 
@@ -14,6 +16,12 @@ void PlayerController::OnCreate() {
   ArInput = ARInputController::Instance();
   CursorObj = world().Find("Cursor");
   CursorProgressObj = world().Find("CursorProgress");
+  if (CursorObj) CursorImage = CursorObj->Get<engine::Image>();
+  if (CursorProgressObj) CursorProgress = CursorProgressObj->Get<engine::Image>();
+  if (auto sheet = world().resources().Load<engine::SpriteSheet>("SpriteAtlas/ButtonAtlas")) {
+    CrosshairSprite = sheet->GetSprite("crosshair");
+    HandSprite = sheet->GetSprite("hand3");
+  }
 }
 
 void PlayerController::Config(engine::SceneObject* handObj, engine::SceneObject* dartSpawnTrans) {
@@ -64,10 +72,20 @@ void PlayerController::PausePlay() {
 }
 
 void PlayerController::ToggleCursor(CursorStatus newStatus) {
-  if (newStatus != CursorStatus::Aim && newStatus != CursorStatus::UI) return;
-  // Both pictures hide the dwell ring; the cursor image's sprite and
-  // visibility follow once the game canvas has images.
-  if (CursorProgressObj) CursorProgressObj->SetActive(false);
+  if (newStatus == CursorStatus::Aim) {
+    if (CursorImage) {
+      CursorImage->SetEnabled(true);
+      CursorImage->sprite = CrosshairSprite;
+    }
+    if (CursorProgressObj) CursorProgressObj->SetActive(false);
+  } else if (newStatus == CursorStatus::UI) {
+    if (CursorImage) {
+      CursorImage->SetEnabled(false);
+      CursorImage->sprite = HandSprite;
+    }
+    if (CursorProgressObj) CursorProgressObj->SetActive(false);
+    if (CursorProgress) CursorProgress->SetFillAmount(0.0f);
+  }
 }
 
 void PlayerController::TogglePushDart(bool bEnable) {

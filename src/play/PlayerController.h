@@ -5,8 +5,12 @@
 
 #include <cstdint>
 
+#include <memory>
+
+#include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Sprite.h"
 #include "engine/SceneObject.h"
 #include "match/SingletonMono.h"
 #include "play/PlayStatus.h"
@@ -55,6 +59,7 @@ class PlayerController : public SingletonMono<PlayerController> {
   engine::SceneObject* GetHandObj() const { return HandObj.get(); }
   engine::SceneObject* GetDartSpawnTrans() const { return DartSpawnTrans.get(); }
   engine::vec3 GetHandInitLoc() const { return HandInitLoc; }
+  engine::Image* GetCursorImage() const { return CursorImage.get(); }
 
  protected:
   void OnCreate() override;
@@ -72,4 +77,8 @@ class PlayerController : public SingletonMono<PlayerController> {
   engine::Ref<engine::SceneObject> HandObj;
   engine::Ref<engine::SceneObject> DartSpawnTrans;  // its transform is where darts appear
   engine::vec3 HandInitLoc{0.0f};                   // world position of the hand at Config time
+  engine::Ref<engine::Image> CursorImage;           // image of CursorObj
+  engine::Ref<engine::Image> CursorProgress;        // filled image of CursorProgressObj
+  std::shared_ptr<const engine::Sprite> CrosshairSprite;  // cursor picture while aiming
+  std::shared_ptr<const engine::Sprite> HandSprite;       // cursor picture in menus
 };

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/Image.h"
 #include "input/ARInputController.h"
 #include "match/GameEventManager.h"
 #include "play/PlayerController.h"
@@ -21,6 +22,8 @@ class Player : public test::WorldFixture {
     ARInputController::ResetClassState();
     gRaised.clear();
     world.CreateObject("ARInputController").Add<ARInputController>();
+    cursor = &world.CreateObject("Cursor").Add<engine::Image>();
+    progress = &world.CreateObject("CursorProgress").Add<engine::Image>();
     player = &world.CreateObject("PlayerController").Add<PlayerController>();
     GameEventManager::onPlayerIndexChange.Subscribe(GameEventManager::OnPlayerIndexChange::Of<&NoteIndex>());
   }
@@ -38,6 +41,8 @@ class Player : public test::WorldFixture {
             player->IsSwitchingPlayer()};
   }
   PlayerController* player = nullptr;
+  engine::Image* cursor = nullptr;
+  engine::Image* progress = nullptr;
 };
 
 TEST_F(Player, QueriesFollowStatusAndMode) {
@@ -106,6 +111,24 @@ TEST_F(Player, PauseReadyAndContinue) {
   EXPECT_TRUE(hand.activeSelf());  // nothing hides it
   player->ContinuePlay();
   EXPECT_TRUE(player->IsPlayingTwo());
+}
+
+TEST_F(Player, TheCursorShowsTheCrosshairOnlyWhileAiming) {
+  const auto sprite = [&] { return cursor->sprite ? cursor->sprite->name() : std::string(); };
+  progress->SetFillAmount(0.7f);
+  player->ReadyPlay();
+  EXPECT_TRUE(cursor->enabled());
+  EXPECT_EQ(sprite(), "crosshair");
+  EXPECT_FALSE(progress->object().activeSelf());
+  EXPECT_EQ(progress->fill(), 0.7f);  // aiming leaves the dwell fill alone
+  player->PausePlay();
+  EXPECT_FALSE(cursor->enabled());
+  EXPECT_EQ(sprite(), "hand3");
+  EXPECT_EQ(progress->fill(), 0.0f);
+  player->SwitchPlayer(PlayerIndex::Player_2);
+  EXPECT_TRUE(cursor->enabled());
+  player->TogglePlay(PlayStatus::Wait, 1);
+  EXPECT_FALSE(cursor->enabled());
 }
 
 }  // namespace
