@@ -58,7 +58,9 @@ class BoardRender : public OffscreenFixture {
     camera->backgroundColor = {0.32f, 0.28f, 0.24f, 1.0f};  // a wall
 
     engine::SceneObject& menus = world.CreateObject("UIManager");
-    UIManager::SetInstance(&menus.Add<UIManager>());
+    ui = &menus.Add<UIManager>();
+    UIManager::SetInstance(ui);
+    ui->HighLightMat = world.resources().Load<engine::Material>("Materials/Mat_highlight_field");
     board = &world.CreateObject("Dartboard").Add<DartBoardBuilder>();
 
     auto& res = world.resources();
@@ -113,6 +115,7 @@ class BoardRender : public OffscreenFixture {
   std::unique_ptr<desktop::SceneRenderer> scene;
   engine::Camera* camera = nullptr;
   DartBoardBuilder* board = nullptr;
+  UIManager* ui = nullptr;
   DartManager* pool = nullptr;
   engine::SceneObject* spawn = nullptr;
 };
@@ -150,6 +153,20 @@ TEST_F(BoardRender, TheBoardShowsItsRegulationColours) {
   EXPECT_GT(bright, 20);
   EXPECT_TRUE(Dark(at(img, ScreenOf({0.0f, 0.21f, 0.0f}))));   // the number ring between the 20's digits
   EXPECT_FALSE(Dark(at(img, ScreenOf({0.0f, 0.26f, 0.0f}))));  // the wall beyond the frame
+}
+
+TEST_F(BoardRender, ASuggestedFieldLightsUpOverTheFace) {
+  const DartBoardLayout layout;
+  ui->HighlightSuggestField(60);
+  const desktop::Image img = Frame();
+  Save(img, "board_highlight.png");
+  const glm::u8vec4 highlight = u8(glm::vec4(0.2f, 1.0f, 0.4f, 1.0f));
+  const glm::u8vec4 t20 = at(img, ScreenOf(layout.Fields()[1].Centre()));
+  EXPECT_GT(t20.g, 150) << t20 << " against " << highlight;
+  EXPECT_LT(t20.r, 120) << t20;
+  EXPECT_TRUE(Dark(at(img, ScreenOf(layout.Fields()[0].Centre()))));  // the single 20 beside it is not lit
+  ui->HighlightSuggestField(0);
+  EXPECT_TRUE(Reddish(at(Frame(), ScreenOf(layout.Fields()[1].Centre()))));  // off again: the face shows
 }
 
 TEST_F(BoardRender, ThreeDartsSitWhereTheyLanded) {
