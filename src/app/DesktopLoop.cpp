@@ -126,7 +126,9 @@ int RunDesktop(const Options& options) {
     if (!options.screenshot.empty() && frame + 1 == options.frames && !screenshot()) return 1;
     // 5. Present; with vsync the swap paces the loop.
     window->swap();
-    if (!offscreen) {
+    if (offscreen) {
+      renderer->finish();  // nothing waits for a display: the frame's time is its drawing
+    } else {
       const double spent = Seconds(Clock::now() - start);
       if (spent < kShortestFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kShortestFrame - spent));
     }

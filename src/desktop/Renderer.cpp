@@ -374,6 +374,11 @@ void Renderer::flush() {
 
 void Renderer::endFrame() { flush(); }
 
+void Renderer::finish() {
+  flush();
+  glFinish();
+}
+
 Image Renderer::readPixels(bool opaque) {
   flush();
   Image img(frameSize_.x, frameSize_.y);

@@ -101,6 +101,7 @@ public:
   void drawQuad(const Quad2D& quad);  // queued; drawn at the next non-2D draw, flush or endFrame
   void flush();                        // draws the queued 2D quads
   void endFrame();                     // flush(); the frame is ready to read or swap
+  void finish();                       // waits until the GPU has drawn everything (offscreen pacing, timing)
 
   // The frame as it is now, top row first; opaque forces alpha to 255.
   Image readPixels(bool opaque = true);
