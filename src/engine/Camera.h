@@ -44,6 +44,7 @@ class Camera : public Behaviour {
   mat4 worldToCameraMatrix() const;  // view: world to camera space (+z forward)
   mat4 projectionMatrix() const;
 
+  // A point behind the camera comes out with z < 0 (and x, y mirrored).
   vec3 WorldToScreenPoint(vec3 world) const;
   vec3 WorldToViewportPoint(vec3 world) const;
   vec3 ScreenToWorldPoint(vec3 screen) const;      // z: distance in front of the camera
