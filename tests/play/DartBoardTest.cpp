@@ -91,6 +91,18 @@ TEST_F(Board, TheRayThroughEachFieldsCentreMeetsThatField) {
   }
 }
 
+TEST_F(Board, TheRayThroughTheMiddleOfEachWireMeetsAWire) {
+  for (const BoardWire& w : layout.Wires()) {
+    SCOPED_TRACE(testing::Message() << (w.radial ? "radial " : "ring ") << w.innerRadius << " " << w.angleDegrees);
+    const float r = 0.5f * (w.innerRadius + w.outerRadius) * 1000.0f;
+    const vec2 p = w.radial ? Polar(r, 90.0f - w.angleDegrees) : Polar(r, 4.5f);
+    const BoardHit got = Cast(p);
+    EXPECT_TRUE(got.field);
+    EXPECT_EQ(got.kind, FieldType::WIRE);
+    EXPECT_EQ(got.score, 0);
+  }
+}
+
 TEST_F(Board, SectorsRunClockwiseFromTwentyAtTheTop) {
   const int expected[20] = {20, 1, 18, 4, 13, 6, 10, 15, 2, 17, 3, 19, 7, 16, 8, 11, 14, 9, 12, 5};
   for (int i = 0; i < 20; ++i) {
