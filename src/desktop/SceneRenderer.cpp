@@ -74,8 +74,11 @@ SceneRenderer::~SceneRenderer() = default;
 
 engine::Camera* SceneRenderer::viewCamera(engine::World& world) {
   if (engine::Camera* main = engine::Camera::Main(world)) return main;
-  const auto& live = engine::Camera::AllLive(world);
-  return live.empty() ? nullptr : live.front();
+  // Of several, the one drawn last (the highest depth) is the one seen.
+  engine::Camera* seen = nullptr;
+  for (engine::Camera* c : engine::Camera::AllLive(world))
+    if (seen == nullptr || c->depth > seen->depth) seen = c;
+  return seen;
 }
 
 const GpuMesh* SceneRenderer::meshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
@@ -161,15 +164,18 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
     if (m.colour.a < 1.0f || translucentTexture) {
       m.transparent = true;
       const glm::vec3 centre = r->worldBounds().center();
-      transparent_.push_back({glm::dot(centre - eye, forward), gpu, model, m});
+      transparent_.push_back({glm::dot(centre - eye, forward), static_cast<int>(transparent_.size()), gpu, model, m});
       continue;
     }
     renderer_.drawMesh(*gpu, model, m);
   }
 
   // Blended surfaces last, the farthest first, so nearer ones cover them.
-  std::stable_sort(transparent_.begin(), transparent_.end(),
-                   [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
+  // (std::sort with the registration order breaking ties: stable, and unlike
+  // std::stable_sort it needs no buffer each frame.)
+  std::sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
   for (const Transparent& t : transparent_) renderer_.drawMesh(*t.mesh, t.model, t.material);
   stats_.transparentMeshes = static_cast<int>(transparent_.size());
 

@@ -33,8 +33,8 @@ struct SceneFrameStats {
   bool camera = false;        // a live camera drew the 3D view
 };
 
-// Draws an engine world: the 3D view through its camera (the main camera,
-// else the first live one): opaque meshes lit by the first live directional
+// Draws an engine world: the 3D view through its camera (see viewCamera):
+// opaque meshes lit by the first live directional
 // light, transparent meshes far to near, particles; then every live canvas in
 // drawing order (images with sprites, colour, alpha and fills; texts).
 // Point lights are not drawn; with no live directional light a key light
@@ -52,7 +52,8 @@ public:
   // Renders one frame of pixels frameSize (the world's screen size should match it).
   void render(engine::World& world, glm::ivec2 frameSize);
 
-  // The camera render() draws through: the main camera, else the first live one; none.
+  // The camera render() draws through: the main camera, else the live camera
+  // with the highest depth (the first to become live among equals); none.
   static engine::Camera* viewCamera(engine::World& world);
 
   // Drops uploads whose engine mesh or texture is gone (render() does it every 120 frames).
@@ -75,6 +76,7 @@ private:
   };
   struct Transparent {
     float depth = 0;  // distance along the view, world units
+    int order = 0;    // registration order among this frame's transparent meshes
     const GpuMesh* mesh = nullptr;
     glm::mat4 model{1.0f};
     MeshMaterial material;
