@@ -9,6 +9,7 @@
 #include "play/DartCameraControl.h"
 #include "play/EndCameraControl.h"
 #include "play/Factory.h"
+#include "play/HandController.h"
 #include "play/PlayerController.h"
 #include "play/SoundManager.h"
 #include "play/StartCamControl.h"
@@ -21,6 +22,7 @@ void RegisterPlayTypes(engine::TypeRegistry& types) {
   types.Register<DartField>();
   types.Register<DartBoardBuilder>();
   types.Register<PlayerController>();
+  types.Register<HandController>();
   types.Register<SoundManager>();
   types.Register<StartCamControl>();
   types.Register<DartCameraControl>();
