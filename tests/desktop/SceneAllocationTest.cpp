@@ -19,6 +19,9 @@ namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// Under AddressSanitizer the GL driver's own C++ (LLVM) allocates through the
+// sanitizer's operator new and would free through ours: no counting there.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -26,12 +29,16 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
 class SceneAllocation : public OffscreenFixture {};
 
 TEST_F(SceneAllocation, ASteadyFrameAllocatesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
+#endif
   setenv("ALSOFT_DRIVERS", "null", 1);
   desktop::AudioDevice audio;
   {
