@@ -175,7 +175,7 @@ TEST_F(Board, RaysAnywhereOnTheBoardAgreeWithTheRegulationRule) {
   EXPECT_GT(compared, 3800);
 }
 
-TEST_F(Board, TheFaceShowsTheBoardsColoursAndFieldsGetTheHighlightEffect) {
+TEST_F(Board, TheFaceShowsTheRegulationColoursAndTheFieldsKeepThemHidden) {
   engine::SceneObject* face = holder->FindChild("BoardFace");
   ASSERT_NE(face, nullptr);
   for (const char* part : {"Black", "Cream", "Red", "Green", "Wires", "NumberRing", "Numbers", "Frame"}) {
