@@ -104,10 +104,11 @@ void DartBoardBuilder::Build() {
   const std::vector<BoardField> fields = layout.Fields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const BoardField& f = fields[i];
-    const float span = f.endDegrees - f.startDegrees;
+    const int steps = Steps(f.endDegrees - f.startDegrees, perSector);
+    // The bull is a disc with no corner at its centre (an aim at the dead centre meets no edge).
     auto mesh = f.innerRadius > 0.0f
-                    ? Mesh::RingSector(f.innerRadius, f.outerRadius, f.startDegrees, f.endDegrees, Steps(span, perSector))
-                    : DartBoardMeshes::Disc(f.outerRadius, Steps(span, perSector) + 1, f.startDegrees);
+                    ? Mesh::RingSector(f.innerRadius, f.outerRadius, f.startDegrees, f.endDegrees, steps)
+                    : DartBoardMeshes::Disc(f.outerRadius, steps + 1, f.startDegrees);
     mesh->name = "Board/" + f.name;
     // Sectors alternate black and cream from the 20; the rings on black are red.
     const bool darkSector = f.number == 50 || (f.number != 25 && (i / 4) % 2 == 0);
@@ -158,7 +159,8 @@ void DartBoardBuilder::Build() {
 
   const int ringSteps = Steps(360.0f, perSector);
   Show(Child(w, faceRoot, "NumberRing", behind),
-       Named(Mesh::RingSector(layout.DoubleOuter, layout.RimRadius, edge, edge + 360.0f, ringSteps), "Board/NumberRing"),
+       Named(Mesh::RingSector(layout.DoubleOuter, layout.RimRadius, edge, edge + 360.0f, ringSteps),
+             "Board/NumberRing"),
        surround, true);
   auto numbers = std::make_shared<Mesh>();
   numbers->name = "Board/Numbers";
