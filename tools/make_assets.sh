@@ -17,10 +17,11 @@ done
 # Only the generators are built; the game's own folders are configured as usual.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDARTS_TESTS=OFF -DDARTS_BENCH=OFF \
   -DDARTS_DESKTOP=OFF >/dev/null
-cmake --build "$build" --target make_sprites make_sounds make_meshes -j"$(nproc)"
+cmake --build "$build" --target make_sprites make_sounds make_meshes make_hand -j"$(nproc)"
 
 "$build/tools/make_sprites" "$scenes"
 "$build/tools/make_meshes" "$scenes"
+"$build/tools/make_hand" "$scenes"
 "$build/tools/make_sounds" "$scenes/Audio"
 
 # Spoken scores: every score one dart can make, called out by the number alone.
