@@ -1,6 +1,8 @@
 #include "app/GameWorld.h"
 
+#include "app/DemoPlayer.h"
 #include "app/GameTypes.h"
+#include "app/QuickStart.h"
 #include "engine/Language.h"
 
 namespace app {
@@ -18,6 +20,17 @@ std::unique_ptr<engine::World> OpenWorld(const Options& options, int width, int 
   if (!loaded.ok) {
     error = loaded.error;
     return nullptr;
+  }
+  ConnectBody(*world, options.body);
+  if (options.start >= 0) {
+    // After the first frame, once the match controller has had its first step.
+    const std::int32_t mode = options.start;
+    auto pending = std::make_shared<bool>(true);
+    world->AddFrameHook([mode, pending](engine::World& w) {
+      if (!*pending) return;
+      *pending = false;
+      StartMatchNow(w, mode);
+    });
   }
   return world;
 }

@@ -34,6 +34,11 @@ std::string Usage() {
          "  --data DIR        folder of scenes and resources (default: the game's scenes/)\n"
          "  --language LANG   device language, e.g. en, ru, zh_CN, zh_TW (default: from LANG)\n"
          "  --seed N          seed of the random generator (default: 5489)\n"
+         "  --start MODE      skip the menus: set a match up and play at once;\n"
+         "                    MODE is single (one player) or two (two players)\n"
+         "  --body SOURCE     who the body tracker sees: none (nobody, the default),\n"
+         "                    recording (plays Data/joint_xyz over and over) or demo\n"
+         "                    (a synthetic player who aims at the board and throws)\n"
          "  --help            show this text\n"
          "\n"
          "With no display (neither DISPLAY nor WAYLAND_DISPLAY set) the window cannot open:\n"
@@ -97,6 +102,28 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       if (!value(v)) return r;
       if (!ParseNumber(v, o.fps) || !std::isfinite(o.fps) || o.fps < 1.0f || o.fps > 1000.0f) {
         r.error = "--fps takes a frame rate from 1 to 1000";
+        return r;
+      }
+    } else if (a == "--start") {
+      if (!value(v)) return r;
+      if (v == "single") {
+        o.start = 0;
+      } else if (v == "two") {
+        o.start = 1;
+      } else {
+        r.error = "--start takes single or two";
+        return r;
+      }
+    } else if (a == "--body") {
+      if (!value(v)) return r;
+      if (v == "none") {
+        o.body = BodySource::None;
+      } else if (v == "recording") {
+        o.body = BodySource::Recording;
+      } else if (v == "demo") {
+        o.body = BodySource::Demo;
+      } else {
+        r.error = "--body takes none, recording or demo";
         return r;
       }
     } else if (a == "--seed") {

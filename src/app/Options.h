@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DemoPlayer.h"
+
 namespace app {
 
 // How the game shows itself.
@@ -28,6 +30,8 @@ struct Options {
   bool stats = false;           // print the median and 99th percentile frame time at exit
   bool fullscreen = false;      // open the window fullscreen (F11 toggles)
   bool help = false;
+  std::int32_t start = -1;              // --start: -1 the menus, 0 a single-player match, 1 a two-player match
+  BodySource body = BodySource::None;   // --body: who stands in front of the camera
 };
 
 struct ParseResult {

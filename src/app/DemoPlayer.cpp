@@ -1,0 +1,88 @@
+#include "app/DemoPlayer.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "ar/Performer.h"
+#include "ar/PerformerSource.h"
+#include "ar/RecordedSource.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "input/ARInputController.h"
+#include "input/ARSession.h"
+#include "match/GameMain.h"
+
+namespace app {
+namespace {
+
+// Board-local points the demo aims at, in turn: treble 20, treble 20, bull,
+// treble 19, single 20 (metres, the face at z = 0, 20 at the top).
+constexpr std::array<engine::vec3, 5> kDemoTargets{{
+    {0.0f, 0.103f, 0.0f}, {0.0f, 0.103f, 0.0f}, {0.0f, 0.0f, 0.0f}, {-0.0318f, -0.098f, 0.0f}, {0.0f, 0.06f, 0.0f}}};
+
+constexpr double kRoundPause = 1.2;  // seconds standing between two throws
+constexpr double kLookAhead = 3.0;   // seconds of script kept ahead of the performer
+
+// Where a board point shows in the current camera's view (viewport 0..1).
+glm::vec2 ViewportOf(engine::World& world, engine::vec3 boardPoint) {
+  engine::Camera* camera = GameMain::CurrentCam ? GameMain::CurrentCam.get() : engine::Camera::Main(world);
+  if (!camera) return {0.5f, 0.55f};
+  engine::vec3 p = boardPoint;
+  if (engine::SceneObject* board = world.Find("Dartboard/DartBoard"))
+    p = board->transform().position() + board->transform().rotation() * boardPoint;
+  const engine::vec3 v = camera->WorldToViewportPoint(p);
+  return {v.x, v.y};
+}
+
+}  // namespace
+
+void AddDemoRound(engine::World& world, ar::PerformerScript& script, int round) {
+  const engine::vec3 target = kDemoTargets[static_cast<std::size_t>(round) % kDemoTargets.size()];
+  engine::World* w = &world;
+  // A long steady aim lets the game's cursor settle on the hand before the throw.
+  ar::act::Throw thr;
+  thr.target = [w, target] { return ViewportOf(*w, target); };
+  thr.aimReach = 0.6;
+  thr.aimHold = 1.4;
+  thr.recover = 0.6;
+  script.Then(thr).Then(ar::act::Wait{kRoundPause});
+}
+
+bool ConnectBody(engine::World& world, BodySource source) {
+  if (source == BodySource::None) return true;
+  ARInputController* input = world.FindFirst<ARInputController>(true);
+  ARSession* session = input ? input->Session() : nullptr;
+  if (!session) {
+    engine::Log::Warning("darts: --body needs a scene with an input controller (ARInputController)");
+    return false;
+  }
+  if (source == BodySource::Recording) {
+    const auto text = world.resources().LoadText("Data/joint_xyz");
+    if (!text) {
+      engine::Log::Warning("darts: --body recording: the resource Data/joint_xyz is missing");
+      return false;
+    }
+    ar::RecordedSource::Options options;
+    options.loop = true;
+    session->SetSource(std::make_unique<ar::RecordedSource>(*text, options));
+    return true;
+  }
+  // The demo performer: steps into place, then plays round after round.
+  ar::PerformerScript script;
+  script.Then(ar::act::Stand{1.5});
+  auto people = std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script)));
+  ar::PerformerSource* demo = people.get();  // owned by the session's tracker, which the world outlives
+  session->SetSource(std::move(people));
+  auto round = std::make_shared<int>(0);
+  engine::Ref<ARSession> alive = session;  // the source goes with the session
+  world.AddFrameHook([demo, round, alive](engine::World& w) {
+    if (!alive) return;
+    ar::Performer& performer = demo->At(0);
+    while (performer.Script().End() < performer.Time() + kLookAhead) AddDemoRound(w, performer.Script(), (*round)++);
+  });
+  return true;
+}
+
+}  // namespace app
