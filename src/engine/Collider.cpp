@@ -80,25 +80,28 @@ inline bool Slab(const InvRay& r, const Bounds& b, float maxDistance, float& tEn
   return t0 <= t1;
 }
 
-// Both-sided ray and triangle (Moeller and Trumbore). Edges count as inside,
+// Both-sided ray and triangle (Moeller and Trumbore), in double precision:
+// board fields are millimetre-sized triangles seen from metres away, where
+// single precision leaves cracks along shared edges. Edges count as inside,
 // with a sliver of tolerance, so that a ray along the edge shared by two
 // fields never falls between them.
-inline bool RayTriangle(const Ray& r, const vec3& a, const vec3& b, const vec3& c, float maxDistance, float& t) {
-  constexpr float kEdge = 1e-6f;
-  const vec3 e1 = b - a, e2 = c - a;
-  const vec3 p = glm::cross(r.direction, e2);
-  const float det = glm::dot(e1, p);
-  if (std::fabs(det) < 1e-20f) return false;  // parallel to the triangle
-  const float invDet = 1.0f / det;
-  const vec3 s = r.origin - a;
-  const float u = glm::dot(s, p) * invDet;
-  if (u < -kEdge || u > 1.0f + kEdge) return false;
-  const vec3 q = glm::cross(s, e1);
-  const float v = glm::dot(r.direction, q) * invDet;
-  if (v < -kEdge || u + v > 1.0f + kEdge) return false;
-  const float d = glm::dot(e2, q) * invDet;
-  if (d < 0.0f || d > maxDistance) return false;
-  t = d;
+inline bool RayTriangle(const Ray& r, const vec3& fa, const vec3& fb, const vec3& fc, float maxDistance, float& t) {
+  constexpr double kEdge = 1e-9;
+  const glm::dvec3 a(fa), dir(r.direction);
+  const glm::dvec3 e1 = glm::dvec3(fb) - a, e2 = glm::dvec3(fc) - a;
+  const glm::dvec3 p = glm::cross(dir, e2);
+  const double det = glm::dot(e1, p);
+  if (std::fabs(det) < 1e-30) return false;  // parallel to the triangle
+  const double invDet = 1.0 / det;
+  const glm::dvec3 s = glm::dvec3(r.origin) - a;
+  const double u = glm::dot(s, p) * invDet;
+  if (u < -kEdge || u > 1.0 + kEdge) return false;
+  const glm::dvec3 q = glm::cross(s, e1);
+  const double v = glm::dot(dir, q) * invDet;
+  if (v < -kEdge || u + v > 1.0 + kEdge) return false;
+  const double d = glm::dot(e2, q) * invDet;
+  if (d < 0.0 || d > static_cast<double>(maxDistance)) return false;
+  t = static_cast<float>(d);
   return true;
 }
 
@@ -264,6 +267,11 @@ void MeshCollider::BuildNode(int node, int first, int count, int depth) {
     centres.min = glm::min(centres.min, centre);
     centres.max = glm::max(centres.max, centre);
   }
+  // Grow each box a little: a flat mesh has flat boxes, and a ray that meets
+  // a triangle right on a box face must not be turned away by rounding.
+  const vec3 pad(1e-6f + 1e-4f * glm::length(b.max - b.min));
+  b.min -= pad;
+  b.max += pad;
   nodes_[static_cast<std::size_t>(node)].bounds = b;
   constexpr int kLeafSize = 4;
   constexpr int kMaxDepth = 48;  // keeps the traversal stack bounded

@@ -7,7 +7,7 @@
 namespace engine {
 
 void Light::DeclareFields(Fields& f) {
-  f.Field("type", type);
+  f.Field("lightType", type);  // "type" names the behaviour itself in scene files
   f.Field("color", color);
   f.Field("intensity", intensity);
   f.Field("range", range);

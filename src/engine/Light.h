@@ -15,7 +15,7 @@ enum class LightType : std::int32_t { Directional = 0, Point = 1 };
 class Light : public Behaviour {
   ENGINE_BEHAVIOUR(Light)
  public:
-  LightType type = LightType::Directional;  // scene: 0 directional, 1 point
+  LightType type = LightType::Directional;  // scene field "lightType": 0 directional, 1 point
   Color color = Color::White();
   float intensity = 1.0f;  // factor on the colour
   float range = 10.0f;     // world units (point lights)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -175,6 +176,34 @@ TEST_F(PhysicsTest, MeshColliderHitsBothSidesAndTheNearestTriangle) {
   ASSERT_TRUE(Cast({0, 0, 0}, {1, 0, 0}, 10, "Default", hit));
   EXPECT_NEAR(hit.point.x, 0.5f, 1e-5f);
   EXPECT_NEAR(hit.normal.x, -1.0f, 1e-5f);
+}
+
+// Rays along the edges inside a thin field, seen from a few metres, never
+// slip between its triangles.
+TEST_F(PhysicsTest, NoCracksAlongSharedTriangleEdgesOfAFarThinSector) {
+  engine::SceneObject& board = Object("Board", {0.0f, 0.1f, 2.37f});
+  Field(board, "t_60", 0.099f, 0.107f, 81.0f, 99.0f);
+  const auto mesh = engine::Mesh::RingSector(0.099f, 0.107f, 81.0f, 99.0f, 4);
+  // The edges two triangles share: the ones a ray can fall between.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, int> uses;
+  for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3)
+    for (int e = 0; e < 3; ++e) {
+      const std::uint32_t p = mesh->indices[i + e], q = mesh->indices[i + (e + 1) % 3];
+      ++uses[{std::min(p, q), std::max(p, q)}];
+    }
+  int misses = 0, shared = 0;
+  for (const auto& [edge, count] : uses) {
+    if (count < 2) continue;
+    ++shared;
+    const vec3 a = mesh->positions[edge.first], b = mesh->positions[edge.second];
+    for (int k = 1; k < 200; ++k) {  // points along the shared edge
+      const vec3 target = board.transform().TransformPoint(a + (b - a) * (static_cast<float>(k) / 200.0f));
+      RaycastHit hit;
+      if (!Cast({0.013f, 0.2f, 0.0f}, target - vec3(0.013f, 0.2f, 0.0f), 10, "Board", hit)) ++misses;
+    }
+  }
+  EXPECT_GT(shared, 0);
+  EXPECT_EQ(misses, 0);
 }
 
 TEST_F(PhysicsTest, MeshTreeFindsWhatTriangleByTriangleFinds) {

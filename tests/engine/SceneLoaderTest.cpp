@@ -234,3 +234,12 @@ TEST_F(SceneLoaderTest, LoadSceneByNameReadsTheDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneLoaderTest, ALightCanBePlacedFromAScene) {
+  const auto result = Load(R"({"objects":[{"name":"Sun","behaviours":[{"type":"Light","lightType":0,"intensity":0.8}]}]})");
+  EXPECT_TRUE(result.ok) << result.error;
+}
+
+}  // namespace
