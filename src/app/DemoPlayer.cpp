@@ -45,7 +45,7 @@ void AddDemoRound(engine::World& world, ar::PerformerScript& script, int round) 
   ar::act::Throw thr;
   thr.target = [w, target] { return ViewportOf(*w, target); };
   thr.aimReach = 0.6;
-  thr.aimHold = 1.4;
+  thr.aimHold = 1.0;
   thr.recover = 0.6;
   script.Then(thr).Then(ar::act::Wait{kRoundPause});
 }
