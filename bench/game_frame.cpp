@@ -1,0 +1,104 @@
+// A frame of the whole DartsGame scene in play, headless: a single-player
+// match set up as darts --start single does, a synthetic player in front of
+// the camera holding the hand cursor on the board below its centre (tracker, input
+// controller, body update, gesture recogniser and listener), the player
+// controller moving the cursor and the 3D hand and casting the board-range
+// ray, the hand's animator, the board's fields, the match timer, the canvas
+// and tweens. Counts allocations per frame (0 in steady state; also
+// test_e2e_alloc).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "app/GameTypes.h"
+#include "app/QuickStart.h"
+#include "ar/Performer.h"
+#include "ar/PerformerSource.h"
+#include "engine/Camera.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "input/ARInputController.h"
+#include "input/ARSession.h"
+#include "match/GameEventManager.h"
+#include "match/GameMain.h"
+#include "play/Factory.h"
+#include "play/PlayerController.h"
+#include "play/SoundManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void ResetClassState() {
+  GameEventManager::ClearAll();
+  UIManager::ResetClassState();
+  PlayerController::ResetClassState();
+  Factory::ResetClassState();
+  SoundManager::ResetClassState();
+  ARInputController::ResetClassState();
+  GameMain::CurrentCam = nullptr;
+}
+
+void BM_GameFrameInPlay(benchmark::State& state) {
+  const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+  ResetClassState();
+  {
+    engine::ManualClock clock;
+    engine::WorldConfig config;
+    config.realClock = &clock;
+    engine::World world(config);
+    app::RegisterGameTypes(world.types());
+    if (!world.LoadScene("DartsGame").ok) {
+      state.SkipWithError("DartsGame did not load");
+      return;
+    }
+    GameMain* game = world.FindFirst<GameMain>();
+    game->RoundTime_Single = 1e9f;  // the match clock never runs out during the run
+    ar::PerformerScript script;
+    script.Then(ar::act::Stand{1.0});
+    script.Then(ar::act::PointCursor{.viewport = {0.5f, 0.46f}, .hold = 1e9, .reach = 0.6});
+    world.FindFirst<ARInputController>()->Session()->SetSource(
+        std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
+    auto step = [&] {
+      clock.Advance(kFrame);
+      world.Step(kFrame);
+      world.input().BeginFrame();
+    };
+    step();
+    app::StartMatchNow(world, 0);
+    for (int i = 0; i < 300; ++i) step();  // the performer in place, every list at its size
+    long allocations = 0;  // counted around the frames only, not the benchmark's own book-keeping
+    for (auto _ : state) {
+      const long before = gAllocations.load(std::memory_order_relaxed);
+      step();
+      allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["playing"] = PlayerController::Instance()->IsPlaying() ? 1.0 : 0.0;
+    state.counters["crosshair_alpha"] = PlayerController::Instance()->GetCursorImage()->color.a;  // 1: over the board
+  }
+  ResetClassState();
+  engine::Log::SetSink(previous);
+}
+BENCHMARK(BM_GameFrameInPlay);
+
+}  // namespace
