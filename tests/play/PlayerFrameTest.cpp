@@ -37,11 +37,14 @@ struct Seen {
   PlayerIndex current;
   PlayStatus status;
   int mode;
+  bool cursorShown;
+  bool handShown;
 };
 std::vector<Seen> gSeen;
 void NoteIndex(PlayerIndex index) {
   const PlayerController* p = PlayerController::Instance();
-  gSeen.push_back({index, p->GetCurrentPlayerIndex(), p->GetPlayStatus(), p->GetPlayMode()});
+  gSeen.push_back({index, p->GetCurrentPlayerIndex(), p->GetPlayStatus(), p->GetPlayMode(),
+                   p->GetCursorImage()->enabled(), p->GetHandObj()->activeSelf()});
 }
 
 // A small game scene: a main camera 2 units in front of a board-sized target
@@ -395,20 +398,33 @@ TEST_F(PlayerFrame, ReleasingTheDartOpensTheHandAndRegrabsAfter175ms) {
 }
 
 TEST_F(PlayerFrame, StatusOperationsRaiseTheIndexChangeAtTheirStep) {
+  player->TogglePlay(PlayStatus::Wait, 1);  // cursor hidden; no index change in this mode
+  hand->SetActive(false);
   GameEventManager::onPlayerIndexChange.Subscribe(GameEventManager::OnPlayerIndexChange::Of<&NoteIndex>());
-  player->TogglePlay(PlayStatus::Start, 1);  // status and mode first, then the index
-  player->SwitchPlayer(PlayerIndex::Player_2);  // the index is raised before anything is written
+  // Status and mode first, then the index; the hand and the cursor after it.
+  player->TogglePlay(PlayStatus::Start, 1);
+  EXPECT_TRUE(hand->activeSelf());
+  EXPECT_TRUE(cursor->enabled());
+  player->TogglePlay(PlayStatus::SwitchPlayer, 1);
+  // The index is raised before anything is written, the cursor switched last.
+  player->SwitchPlayer(PlayerIndex::Player_2);
   player->TogglePlay(PlayStatus::Wait, 0);
   ASSERT_EQ(gSeen.size(), 3u);
   EXPECT_EQ(gSeen[0].raised, PlayerIndex::Player_1);
   EXPECT_EQ(gSeen[0].status, PlayStatus::Start);
   EXPECT_EQ(gSeen[0].mode, 1);
+  EXPECT_FALSE(gSeen[0].cursorShown);
+  EXPECT_FALSE(gSeen[0].handShown);
   EXPECT_EQ(gSeen[1].raised, PlayerIndex::Player_2);
   EXPECT_EQ(gSeen[1].current, PlayerIndex::Player_1);
+  EXPECT_EQ(gSeen[1].status, PlayStatus::SwitchPlayer);
+  EXPECT_FALSE(gSeen[1].cursorShown);
+  EXPECT_EQ(player->GetPlayStatus(), PlayStatus::Wait);
   EXPECT_EQ(gSeen[2].raised, PlayerIndex::Player_1);
   EXPECT_EQ(gSeen[2].current, PlayerIndex::Player_2);  // written after the raise
   EXPECT_EQ(gSeen[2].status, PlayStatus::Wait);
   EXPECT_EQ(gSeen[2].mode, 0);
+  EXPECT_TRUE(gSeen[2].cursorShown);  // hidden only after the raise
 }
 
 }  // namespace
