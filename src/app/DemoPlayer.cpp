@@ -22,7 +22,7 @@ namespace {
 constexpr std::array<engine::vec3, 5> kDemoTargets{{
     {0.0f, 0.103f, 0.0f}, {0.0f, 0.103f, 0.0f}, {0.0f, 0.0f, 0.0f}, {-0.0318f, -0.098f, 0.0f}, {0.0f, 0.06f, 0.0f}}};
 
-constexpr double kRoundPause = 1.2;  // seconds standing between two throws
+constexpr double kRoundPause = 0.8;  // seconds with the hand lowered between two throws
 constexpr double kLookAhead = 3.0;   // seconds of script kept ahead of the performer
 
 // Where a board point shows in the current camera's view (viewport 0..1).
@@ -41,13 +41,15 @@ glm::vec2 ViewportOf(engine::World& world, engine::vec3 boardPoint) {
 void AddDemoRound(engine::World& world, ar::PerformerScript& script, int round) {
   const engine::vec3 target = kDemoTargets[static_cast<std::size_t>(round) % kDemoTargets.size()];
   engine::World* w = &world;
-  // A long steady aim lets the game's cursor settle on the hand before the throw.
+  // A steady aim lets the game's cursor settle on the hand before the throw;
+  // between throws the hand drops below the shoulder, since a hand held up
+  // for long is also a raised hand, whose completion stops the recogniser
+  // for a while and would swallow the next throw.
   ar::act::Throw thr;
   thr.target = [w, target] { return ViewportOf(*w, target); };
   thr.aimReach = 0.6;
-  thr.aimHold = 1.0;
-  thr.recover = 0.6;
-  script.Then(thr).Then(ar::act::Wait{kRoundPause});
+  thr.aimHold = 0.8;
+  script.Then(thr).Then(ar::act::PointCursor{.viewport = {0.5f, 0.36f}, .hold = kRoundPause, .reach = 0.4});
 }
 
 bool ConnectBody(engine::World& world, BodySource source) {

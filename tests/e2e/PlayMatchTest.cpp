@@ -101,8 +101,7 @@ class PlayMatch : public test::WorldFixture {
 // forearm's thrust throws, each dart lands on the field under the cursor
 // and the match ends after the third dart with those fields' points. (The
 // treble is 2 px deep on this screen and the tracked hand trembles a few
-// pixels, so the aim is checked, not the treble itself; a throw the
-// recogniser misses is simply followed by the next.)
+// pixels, so the aim is checked, not the treble itself.)
 TEST_F(PlayMatch, ASinglePlayerMatchByTheBodyAlone) {
   ARInputController* input = world.FindFirst<ARInputController>();
   ASSERT_NE(input, nullptr);
@@ -112,11 +111,17 @@ TEST_F(PlayMatch, ASinglePlayerMatchByTheBodyAlone) {
     const engine::vec3 v = GameMain::CurrentCam->WorldToViewportPoint(BoardToWorld(kTreble20));
     return glm::vec2(v.x, v.y);
   };
-  for (int i = 0; i < 6; ++i) script.Then(act::Throw{.target = aim, .aimReach = 0.6, .aimHold = 1.0}).Then(act::Wait{1.0});
+  // Between throws the hand drops below the shoulder (off the board): a hand
+  // held up for long would also be a raised hand, whose completion stops the
+  // recogniser for a while.
+  for (int i = 0; i < 6; ++i)
+    script.Then(act::Throw{.target = aim, .aimReach = 0.6, .aimHold = 0.8})
+        .Then(act::PointCursor{.viewport = {0.5f, 0.36f}, .hold = 0.8, .reach = 0.4});
   input->Session()->SetSource(std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
   StartMatch(0);
   GameEventManager::onRequireSpawnDart.Subscribe(GameEventManager::OnRequireSpawnDart::Of<&NoteAim>());
-  ASSERT_TRUE(RunUntil([] { return gLanded.size() == 3; }, 30.0)) << gLanded.size() << " darts landed";
+  // Three throws of 3.56 s each after 1.5 s in place: none is missed.
+  ASSERT_TRUE(RunUntil([] { return gLanded.size() == 3; }, 12.5)) << gLanded.size() << " darts landed";
 
   ASSERT_EQ(gAims.size(), 3u);
   const engine::vec2 t20(Screen(kTreble20));
