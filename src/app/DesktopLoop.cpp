@@ -80,7 +80,9 @@ int RunDesktop(const Options& options) {
   }
 
   const glm::ivec2 size = window->drawableSize();
-  auto world = OpenWorld(options, size.x, size.y, error);
+  // Offscreen runs step a fixed delta; their real time moves with it.
+  engine::ManualClock fixedClock;
+  auto world = OpenWorld(options, size.x, size.y, error, offscreen ? &fixedClock : nullptr);
   if (!world) {
     std::fprintf(stderr, "darts: %s\n", error.c_str());
     return 2;
@@ -118,6 +120,7 @@ int RunDesktop(const Options& options) {
     world->SetScreenSize(in.size.x, in.size.y);
     desktop::feedInput(in, world->input());
     // 2. Per-frame steps, timed sequences and tweens.
+    if (offscreen) fixedClock.Advance(delta);
     world->Step(delta);
     // 3. Render, 4. audio.
     scene.render(*world, in.size);

@@ -7,8 +7,10 @@
 
 namespace app {
 
-std::unique_ptr<engine::World> OpenWorld(const Options& options, int width, int height, std::string& error) {
+std::unique_ptr<engine::World> OpenWorld(const Options& options, int width, int height, std::string& error,
+                                         const engine::Clock* realClock) {
   engine::WorldConfig config;
+  config.realClock = realClock;
   if (!options.dataDir.empty()) config.dataDir = options.dataDir;
   config.seed = options.seed;
   config.language = options.language ? engine::ParseLanguage(*options.language) : engine::LanguageFromEnvironment();

@@ -5,13 +5,15 @@
 #include "app/FrameTimes.h"
 #include "app/GameWorld.h"
 #include "app/Loops.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 
 namespace app {
 
 int RunHeadless(const Options& options) {
   std::string error;
-  auto world = OpenWorld(options, 1280, 720, error);
+  engine::ManualClock clock;  // real time moves with the fixed frame step
+  auto world = OpenWorld(options, 1280, 720, error, &clock);
   if (!world) {
     std::fprintf(stderr, "darts: %s\n", error.c_str());
     return 2;
@@ -23,6 +25,7 @@ int RunHeadless(const Options& options) {
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     const auto start = std::chrono::steady_clock::now();
     world->input().BeginFrame();
+    clock.Advance(delta);
     world->Step(delta);
     times.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
