@@ -1,6 +1,7 @@
 #include "desktop/InputBridge.h"
 
 #include "desktop/Window.h"
+#include "X11Window.h"
 #include "engine/Input.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST(WindowX11, XdotoolKeyAndClickReachTheEngineInputState) {
   options.width = 640;
   options.height = 480;
   std::string error;
-  auto window = desktop::Window::open(options, error);
+  auto window = test::OpenX11Window(options, error);
   ASSERT_TRUE(window) << error;
   InputState input;
   for (int i = 0; i < 10; ++i) {  // let the window map

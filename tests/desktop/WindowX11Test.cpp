@@ -1,4 +1,5 @@
 #include "desktop/Window.h"
+#include "X11Window.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(WindowX11, XdotoolKeyAndClickArriveInTheFrameInput) {
   options.width = 640;
   options.height = 480;
   std::string error;
-  auto window = desktop::Window::open(options, error);
+  auto window = test::OpenX11Window(options, error);
   ASSERT_TRUE(window) << error;
   for (int i = 0; i < 10; ++i) {  // let the window map
     window->pump();
