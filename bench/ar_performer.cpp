@@ -5,30 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "ar/PerformerSource.h"
 #include "ar/Tracker.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements below pair malloc with free; GCC cannot see that through
-// inlining and takes the free for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -53,7 +35,7 @@ void Frames(benchmark::State& state) {
   ar::SkeletonMap skeleton;
   double now = 0.0;
   for (int i = 0; i < 60; ++i) tracker.Update(now += 1.0 / 60.0);  // warm up
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   for (auto _ : state) {
     tracker.Update(now += 1.0 / 60.0);
     tracker.GetBodies(bodies);
@@ -63,7 +45,7 @@ void Frames(benchmark::State& state) {
     }
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(test::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(Frames)->Arg(1)->Arg(3);
 

@@ -8,10 +8,7 @@
 // test_e2e_alloc).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "app/GameTypes.h"
 #include "app/QuickStart.h"
@@ -29,20 +26,7 @@
 #include "play/PlayerController.h"
 #include "play/SoundManager.h"
 #include "ui/UIManager.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -88,9 +72,9 @@ void BM_GameFrameInPlay(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) step();  // the performer in place, every list at its size
     long allocations = 0;  // counted around the frames only, not the benchmark's own book-keeping
     for (auto _ : state) {
-      const long before = gAllocations.load(std::memory_order_relaxed);
+      const long before = test::AllocationCount();
       step();
-      allocations += gAllocations.load(std::memory_order_relaxed) - before;
+      allocations += test::AllocationCount() - before;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["playing"] = PlayerController::Instance()->IsPlaying() ? 1.0 : 0.0;

@@ -10,10 +10,7 @@
 // Counter allocs_per_frame counts global operator new calls per iteration.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -29,22 +26,7 @@
 #include "input/ARInputController.h"
 #include "input/ARSession.h"
 #include "input/GestureListener.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements below pair malloc with free; GCC cannot see that through
-// the replaced operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -125,10 +107,10 @@ struct Chain {
 
 template <class F>
 void Measure(benchmark::State& state, F&& frame) {
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   for (auto _ : state) frame();
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(test::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_TrackerUpdate(benchmark::State& state) {

@@ -5,10 +5,7 @@
 // starting one timed sequence on its own.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "engine/AudioListener.h"
@@ -25,22 +22,7 @@
 #include "play/PlayerController.h"
 #include "play/SoundManager.h"
 #include "ui/UIManager.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements below pair malloc with free; GCC cannot see that through
-// inlining and takes the free for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -131,9 +113,9 @@ void BM_DartLanding(benchmark::State& state) {
   // What starting one sequence allocates (its frame and its entry).
   long perSequence = 0;
   for (int i = 0; i < 8; ++i) {
-    const long before = gAllocations.load();
+    const long before = test::AllocationCount();
     quiet.StartSequence("Wait", quiet.Wait());
-    perSequence = gAllocations.load() - before;
+    perSequence = test::AllocationCount() - before;
   }
   m.Step();
   m.Step();
@@ -141,9 +123,9 @@ void BM_DartLanding(benchmark::State& state) {
   long landingAllocs = 0;
   long landings = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load();
+    const long before = test::AllocationCount();
     GameEventManager::dartReachBoard(m.dart, 20, FieldType::SINGLE, withField ? m.field : nullptr);
-    landingAllocs += gAllocations.load() - before;
+    landingAllocs += test::AllocationCount() - before;
     // Every 8 landings a frame (untimed) lets the feedback of earlier ones run on.
     if (++landings % 8 == 0) {
       state.PauseTiming();

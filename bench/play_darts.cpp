@@ -4,10 +4,7 @@
 // and per throw (both 0 once the pool is warm).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "engine/Camera.h"
 #include "engine/Clock.h"
@@ -20,20 +17,7 @@
 #include "play/DartBoardLayout.h"
 #include "play/DartManager.h"
 #include "ui/UIManager.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -87,13 +71,13 @@ void BM_FlyingDartFrame(benchmark::State& state) {
   Dart* dart = range.pool->usedObjects().back()->Get<Dart>();
   dart->FireDart({0.0f, 0.0f, 1000.0f}, 0.001f, 0.05f, PlayerIndex::Player_1, 0, FieldType::SINGLE, nullptr);
   range.world.Step(1.0f / 60.0f);
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   for (auto _ : state) {
     range.world.Step(1.0f / 60.0f);
     benchmark::DoNotOptimize(dart->transform().position());
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(test::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FlyingDartFrame);
 
@@ -106,13 +90,13 @@ void BM_SpawnDart(benchmark::State& state) {
   const engine::vec2 aim = miss ? engine::vec2(20.0f, 20.0f) : engine::vec2(range.camera->WorldToScreenPoint(t20));
   range.Throw(aim);  // warm: the pool holds its dart
   range.pool->ClearFactory();
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   for (auto _ : state) {
     range.Throw(aim);
     range.pool->ClearFactory();
   }
   state.counters["allocs_per_throw"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(test::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SpawnDart)->Arg(0)->Arg(1);
 

@@ -3,25 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "ar/PerformerSource.h"
 #include "ar/RecordedSource.h"
 #include "ar/Tracker.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -35,7 +20,7 @@ long AllocationsInSteadyState(ar::Tracker& tracker, double seconds) {
   ar::SkeletonMap skeleton;
   long before = 0;
   for (int f = 0; f < static_cast<int>(seconds * 60.0); ++f) {
-    if (f == 60) before = gAllocations.load();
+    if (f == 60) before = test::AllocationCount();
     tracker.Update(f / 60.0);
     tracker.GetBodies(bodies);
     for (ar::TrackedBody b : bodies) {
@@ -45,7 +30,7 @@ long AllocationsInSteadyState(ar::Tracker& tracker, double seconds) {
     }
     tracker.GetBodies(bodies, ar::BodyQuery::NewThisFrame);
   }
-  return gAllocations.load() - before;
+  return test::AllocationCount() - before;
 }
 
 TEST(Allocation, PerformersAndTrackerAllocateNothingPerFrame) {

@@ -2,10 +2,7 @@
 // has its size: counted with a replaced global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "app/GameTypes.h"
 #include "app/QuickStart.h"
@@ -16,20 +13,7 @@
 #include "input/ARSession.h"
 #include "match/MatchFixture.h"
 #include "support/WorldFixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -61,19 +45,19 @@ TEST_F(GameFrameAllocation, AFrameInPlayAllocatesNothing) {
   ASSERT_TRUE(player.IsPlaying());
   EXPECT_GT(player.GetCursorImage()->color.a, 0.99f);  // the cursor is over the board
 
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   for (int i = 0; i < 600; ++i) Frame();
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   // Touches while the body plays (the hand drives the cursor; the finger's
   // phases are still read).
   world.input().TouchDown(0, {10.0f, 10.0f});
   Frame();
-  const long withTouch = gAllocations.load();
+  const long withTouch = test::AllocationCount();
   for (int i = 0; i < 60; ++i) {
     world.input().TouchMove(0, {10.0f + static_cast<float>(i), 10.0f});
     Frame();
   }
-  EXPECT_EQ(gAllocations.load() - withTouch, 0);
+  EXPECT_EQ(test::AllocationCount() - withTouch, 0);
   engine::Log::SetSink(previous);
 }
 

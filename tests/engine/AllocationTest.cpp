@@ -2,23 +2,8 @@
 // 100 sequences waiting. Counted with a replaced global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "support/WorldFixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -42,9 +27,9 @@ TEST_F(Allocation, SteadyFrameAllocatesNothing) {
     if (i % 10 == 0) s.StartSequence("Pulse", s.Pulse());
   }
   Frames(5);  // warm up: first steps, first resumptions
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   Frames(60);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   EXPECT_EQ(world.RunningSequenceCount(), 100u);
 }
 

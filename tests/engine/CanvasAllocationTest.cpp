@@ -3,9 +3,6 @@
 // renderer collects. Counted with a replaced global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -14,18 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "support/WorldFixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -51,9 +37,9 @@ TEST_F(CanvasAllocation, HitTestsAndDrawListsAllocateNothingInSteadyState) {
     list.Collect(world);
   };
   for (int i = 0; i < 1280; ++i) frame(i);  // let the lists grow to their largest
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   for (int i = 0; i < 1280; i += 7) frame(i);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   EXPECT_EQ(list.items().size(), 600u);
 }
 

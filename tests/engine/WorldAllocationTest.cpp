@@ -3,10 +3,6 @@
 // playing audio sources. Counted with a replaced global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -15,21 +11,7 @@
 #include "engine/ParticleEffect.h"
 #include "engine/Physics.h"
 #include "support/WorldFixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -97,14 +79,14 @@ TEST_F(WorldAllocation, SteadyFrameAllocatesNothing) {
     source.Play();
   }
   Frames(5);  // warm up
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   for (int i = 0; i < 60; ++i) {
     if (i % 7 == 0)  // switch the animators' states now and then
       for (std::size_t r = 0; r < world.RootCount(); ++r)
         if (auto* a = world.Root(r)->Get<engine::Animator>()) a->SetBool("on", !a->GetBool("on"));
     Frames(1);
   }
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   EXPECT_EQ(aimer.hits, 65);
 }
 

@@ -4,27 +4,9 @@
 // a replaced global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "InputFixture.h"
 #include "ar/PerformerSource.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -41,7 +23,7 @@ TEST_F(InputAllocation, ABodyInputFrameAllocatesNothing) {
   auto people = std::make_unique<ar::PerformerSource>(ar::Performer(ar::PerformerParams{.place = {0.0f, -2.0f}}, script));
   session->SetSource(std::move(people));
   Frames(60, 1.0f / 60.0f);  // start-up, first samples, windows filled
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   int states = 0;
   EBodyTrackingState last = controller->GetBodyTrackingState();
   for (int i = 0; i < 540; ++i) {
@@ -50,7 +32,7 @@ TEST_F(InputAllocation, ABodyInputFrameAllocatesNothing) {
     last = controller->GetBodyTrackingState();
     listener->IsPush();
   }
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   EXPECT_GE(states, 2);  // it did walk through the zones
   EXPECT_EQ(controller->GetActiveHandIndex(), 1);
   EXPECT_EQ(listener->RunningSequenceCount("ClearFlags"), 0);  // no gesture completed

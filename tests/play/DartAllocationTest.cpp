@@ -2,30 +2,14 @@
 // counted with a replaced global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "BoardFixture.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "play/Dart.h"
 #include "play/DartBoardLayout.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -62,7 +46,7 @@ TEST_F(DartAllocation, FlightsAndThrowsFromAWarmPoolAllocateNothing) {
   pool->ClearFactory();
   ASSERT_EQ(pool->freeObjects().size(), 3u);
 
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   for (int round = 0; round < 5; ++round) {
     Throw(t20);
     Throw(wide);  // past the board
@@ -70,7 +54,7 @@ TEST_F(DartAllocation, FlightsAndThrowsFromAWarmPoolAllocateNothing) {
     Frames(30, 1.0f / 60.0f);  // the three fly and land
     pool->ClearFactory();
   }
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   EXPECT_FALSE(DartManager::IsFlyingDart());
 }
 

@@ -2,27 +2,12 @@
 // and slides in flight costs no heap. Counted with a replaced global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "support/WorldFixture.h"
 #include "tween/Tween.h"
 #include "tween/Tweener.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -36,9 +21,9 @@ TEST_F(TweenAllocation, AdvancingRunningTweensAllocatesNothing) {
     tween::AnchoredPosition(image, {100.0f, 0.0f}, 100.0f);
   }
   Frames(2);
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   Frames(60);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   EXPECT_EQ(tween::Tweener::Of(world).RunningCount(), 100);
 }
 
