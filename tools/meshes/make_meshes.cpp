@@ -10,50 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "ObjMesh.h"
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct V3 {
-  double x, y, z;
-};
-
-struct Obj {
-  std::vector<V3> v, n;
-  std::vector<std::pair<double, double>> t;
-  std::vector<std::vector<int>> f;  // vertex indices (0-based), same index for v, vt, vn
-
-  int Add(V3 p, V3 normal, double u, double w) {
-    v.push_back(p);
-    n.push_back(normal);
-    t.push_back({u, w});
-    return static_cast<int>(v.size()) - 1;
-  }
-  bool Write(const std::filesystem::path& file, const std::string& what) const {
-    std::ofstream out(file);
-    if (!out) return false;
-    out << "# " << what << " (metres; tip along +z)\n";
-    char line[160];
-    for (const V3& p : v) {
-      std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\n", p.x, p.y, p.z);
-      out << line;
-    }
-    for (const auto& uv : t) {
-      std::snprintf(line, sizeof line, "vt %.4f %.4f\n", uv.first, uv.second);
-      out << line;
-    }
-    for (const V3& p : n) {
-      std::snprintf(line, sizeof line, "vn %.5f %.5f %.5f\n", p.x, p.y, p.z);
-      out << line;
-    }
-    for (const auto& face : f) {
-      out << "f";
-      for (int i : face) out << ' ' << i + 1 << '/' << i + 1 << '/' << i + 1;
-      out << '\n';
-    }
-    return static_cast<bool>(out);
-  }
-};
+using tools::kPi;
+using tools::Obj;
+using tools::V3;
 
 // A surface of revolution around the z axis through the profile (z, radius),
 // listed from the tip backwards. Faces wind counter-clockwise seen from
@@ -137,8 +100,10 @@ int main(int argc, char** argv) {
   const Obj shaft = Lathe({{tip - 0.082, 0.0022}, {tip - 0.086, 0.0021}, {-0.118, 0.0019}, {-0.150, 0.0017},
                            {-0.150, 0.0}},
                           10);
-  bool ok = point.Write(dir / "Point.obj", "dart point") && barrelMesh.Write(dir / "Barrel.obj", "dart barrel") &&
-            shaft.Write(dir / "Shaft.obj", "dart shaft") && Flight().Write(dir / "Flight.obj", "dart flight");
+  const std::string axes = " (metres; tip along +z)";
+  bool ok = point.Write(dir / "Point.obj", "dart point" + axes) &&
+            barrelMesh.Write(dir / "Barrel.obj", "dart barrel" + axes) &&
+            shaft.Write(dir / "Shaft.obj", "dart shaft" + axes) && Flight().Write(dir / "Flight.obj", "dart flight" + axes);
   if (!ok) {
     std::fprintf(stderr, "make_meshes: cannot write under %s\n", dir.string().c_str());
     return 1;
