@@ -38,12 +38,7 @@ void DartCameraControl::StartTrack(engine::SceneObject* dartObj, bool bWin) {
 
 engine::Sequence DartCameraControl::IEMove() {
   rate = 0.0f;
-  while (rate < 1.0f) {
-    transform().SetPosition(MoveStart + (MoveEnd - MoveStart) * rate);
-    if (TrackObject) transform().LookAt(TrackObject->transform().position());
-    rate += interval;
-    co_await engine::NextFrame{};
-  }
+  while (GlideStep(transform(), MoveStart, MoveEnd, TrackObject.get(), rate, interval)) co_await engine::NextFrame{};
   if (UIManager* ui = UIManager::Instance()) ui->CloseMenu();
   CameraFade::ThroughBlack(fadeImage.get(), [] { GameEventManager::dartCamEnd(); });
 }

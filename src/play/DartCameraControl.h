@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "play/CameraGlide.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Math.h"
@@ -18,15 +19,7 @@
 class DartCameraControl : public engine::Behaviour {
   ENGINE_BEHAVIOUR(DartCameraControl)
  public:
-  // A glide: world offsets from the followed object to its start and end.
-  struct MoveConfig {
-    engine::vec3 StartOffset{0.0f};  // world units
-    engine::vec3 EndOffset{0.0f};    // world units
-    void DeclareFields(engine::Fields& f) {
-      f.Field("StartOffset", StartOffset);
-      f.Field("EndOffset", EndOffset);
-    }
-  };
+  using MoveConfig = ::MoveConfig;
 
   std::vector<MoveConfig> MoveDatas;  // glides for ordinary darts (at least one)
   MoveConfig MoveDataWin;             // glide for the winning dart

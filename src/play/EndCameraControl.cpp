@@ -63,12 +63,7 @@ void EndCameraControl::StartShow(std::int32_t playMode, bool player1Win, bool pl
 
 engine::Sequence EndCameraControl::IEMove() {
   rate = 0.0f;
-  while (rate < 1.0f) {
-    transform().SetPosition(MoveStart + (MoveEnd - MoveStart) * rate);
-    if (TrackObject) transform().LookAt(TrackObject->transform().position());
-    rate += interval;
-    co_await engine::NextFrame{};
-  }
+  while (GlideStep(transform(), MoveStart, MoveEnd, TrackObject.get(), rate, interval)) co_await engine::NextFrame{};
   engine::Ref<EndCameraControl> self = this;
   CameraFade::ThroughBlack(fadeImage.get(), [self] {
     if (self) {

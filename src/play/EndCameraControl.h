@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/Behaviour.h"
+#include "play/CameraGlide.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Math.h"
@@ -17,15 +18,7 @@
 class EndCameraControl : public engine::Behaviour {
   ENGINE_BEHAVIOUR(EndCameraControl)
  public:
-  // A glide: world offsets from the followed object to its start and end.
-  struct MoveConfig {
-    engine::vec3 StartOffset{0.0f};  // world units
-    engine::vec3 EndOffset{0.0f};    // world units
-    void DeclareFields(engine::Fields& f) {
-      f.Field("StartOffset", StartOffset);
-      f.Field("EndOffset", EndOffset);
-    }
-  };
+  using MoveConfig = ::MoveConfig;
 
   MoveConfig MoveDataWin;                                // the glide
   engine::Ref<engine::SceneObject> Player1Avatar;
