@@ -36,9 +36,8 @@ Touch* InputState::FindTouch(int fingerId) {
 
 void InputState::TouchDown(int fingerId, vec2 position) {
   if (fingerId == kMouseFinger) mouse_ = position;
-  if (Touch* t = FindTouch(fingerId)) {  // a down without an up: treat as a move
+  if (FindTouch(fingerId)) {  // a down without an up: treat as a move
     TouchMove(fingerId, position);
-    (void)t;
     return;
   }
   touches_.push_back({fingerId, position, vec2(0.0f), TouchPhase::Began});

@@ -112,11 +112,7 @@ void DartManager::onSpawnDart(engine::Transform* dartSpawnTrans, float x, float 
   bDartFlying = true;
 }
 
-void DartManager::onDartReachBoard(engine::SceneObject* dart, std::int32_t dartScore, FieldType fieldType,
-                                   engine::MeshRenderer* dartFieldMesh) {
-  (void)dart;
-  (void)dartScore;
-  (void)fieldType;
-  (void)dartFieldMesh;
+// Only the end of the flight matters here; the landing itself is the match's.
+void DartManager::onDartReachBoard(engine::SceneObject*, std::int32_t, FieldType, engine::MeshRenderer*) {
   bDartFlying = false;
 }
