@@ -20,7 +20,7 @@
 #include "engine/World.h"
 #include "input/ARInputController.h"
 #include "input/ARSession.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "match/GameMain.h"
 #include "play/Factory.h"
 #include "play/PlayerController.h"

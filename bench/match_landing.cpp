@@ -17,7 +17,7 @@
 #include "engine/ParticleEffect.h"
 #include "engine/World.h"
 #include "input/ARInputController.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "match/GameMain.h"
 #include "play/PlayerController.h"
 #include "play/SoundManager.h"

@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/World.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/Dart.h"
 #include "play/DartBoardBuilder.h"
 #include "play/DartBoardLayout.h"

@@ -3,7 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "match/GameMain.h"
 
 namespace app {

@@ -22,7 +22,7 @@
 #include "input/EARSessionType.h"
 #include "input/EBodyTrackingState.h"
 #include "input/GestureListenerList.h"
-#include "match/SingletonMono.h"
+#include "game/SingletonMono.h"
 
 namespace ar {
 class Tracker;

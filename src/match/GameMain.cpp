@@ -15,7 +15,7 @@
 #include "input/ARInputController.h"
 #include "l10n/Localization.h"
 #include "match/EnemyManager.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "match/WaveManager.h"
 #include "play/DartCameraControl.h"
 #include "play/EndCameraControl.h"

@@ -25,9 +25,9 @@
 #include "engine/Sequence.h"
 #include "engine/Template.h"
 #include "play/DartBoard.h"
-#include "play/FieldType.h"
-#include "play/PlayerIndex.h"
-#include "ui/MenuIdentifier.h"
+#include "game/FieldType.h"
+#include "game/PlayerIndex.h"
+#include "game/MenuIdentifier.h"
 
 class ARInputController;
 

@@ -2,7 +2,7 @@
 // Manager of enemy waves. The game has no enemies: the class carries no
 // behaviour of its own and the scene leaves its template unassigned.
 
-#include "match/SingletonMono.h"
+#include "game/SingletonMono.h"
 
 class WaveManager : public SingletonMono<WaveManager> {
   ENGINE_BEHAVIOUR(WaveManager)

@@ -8,7 +8,7 @@
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 
 void Dart::DeclareFields(engine::Fields& f) {
   f.Field("DartMat_Player1", DartMat_Player1);

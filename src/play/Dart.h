@@ -16,8 +16,8 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Ref.h"
 #include "play/ArrowState.h"
-#include "play/FieldType.h"
-#include "play/PlayerIndex.h"
+#include "game/FieldType.h"
+#include "game/PlayerIndex.h"
 
 class Dart : public engine::Behaviour {
   ENGINE_BEHAVIOUR(Dart)

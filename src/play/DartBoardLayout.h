@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "play/FieldType.h"
+#include "game/FieldType.h"
 
 // One scoring field: a ring sector (the bulls are whole rings).
 struct BoardField {

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/CameraFade.h"
 #include "ui/UIManager.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/Behaviour.h"
-#include "play/FieldType.h"
+#include "game/FieldType.h"
 
 class DartField : public engine::Behaviour {
   ENGINE_BEHAVIOUR(DartField)

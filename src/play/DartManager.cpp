@@ -9,7 +9,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/Dart.h"
 #include "play/DartField.h"
 

@@ -11,8 +11,8 @@
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "play/Factory.h"
-#include "play/FieldType.h"
-#include "play/PlayerIndex.h"
+#include "game/FieldType.h"
+#include "game/PlayerIndex.h"
 
 namespace engine {
 class MeshRenderer;

@@ -1,7 +1,7 @@
 #include "play/EndCameraControl.h"
 
 #include "engine/Animator.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/CameraFade.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/Template.h"
-#include "match/SingletonMono.h"
+#include "game/SingletonMono.h"
 
 class Factory : public SingletonMono<Factory> {
   ENGINE_BEHAVIOUR(Factory)

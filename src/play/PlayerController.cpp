@@ -11,7 +11,7 @@
 #include "engine/World.h"
 #include "input/ARInputController.h"
 #include "input/GestureListener.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/HandController.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
-#include "match/SingletonMono.h"
-#include "play/PlayStatus.h"
-#include "play/PlayerIndex.h"
+#include "game/SingletonMono.h"
+#include "game/PlayStatus.h"
+#include "game/PlayerIndex.h"
 
 class ARInputController;
 class GestureListener;

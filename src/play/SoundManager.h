@@ -12,7 +12,7 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Ref.h"
-#include "match/SingletonMono.h"
+#include "game/SingletonMono.h"
 
 class SoundManager : public SingletonMono<SoundManager> {
   ENGINE_BEHAVIOUR(SoundManager)

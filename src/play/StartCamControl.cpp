@@ -2,7 +2,7 @@
 
 #include "engine/Fields.h"
 #include "engine/World.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/CameraFade.h"
 
 void StartCamControl::DeclareFields(engine::Fields& f) { f.Field("PlayerAvatars", PlayerAvatars); }

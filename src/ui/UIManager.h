@@ -14,8 +14,8 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
-#include "match/SingletonMono.h"
-#include "ui/MenuIdentifier.h"
+#include "game/SingletonMono.h"
+#include "game/MenuIdentifier.h"
 
 class GestureListener;
 

@@ -14,7 +14,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Template.h"
 #include "engine/World.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/Dart.h"
 #include "play/DartBoardBuilder.h"
 #include "play/DartBoardLayout.h"

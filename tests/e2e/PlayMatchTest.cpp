@@ -14,7 +14,7 @@
 #include "engine/Camera.h"
 #include "input/ARInputController.h"
 #include "input/ARSession.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "match/GameMain.h"
 #include "match/MatchFixture.h"
 #include "play/DartBoardLayout.h"

@@ -20,7 +20,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleEffect.h"
 #include "input/ARInputController.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "match/GameMain.h"
 #include "match/WaveManager.h"
 #include "play/DartBoard.h"

@@ -6,7 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/DartBoard.h"
 #include "play/DartBoardBuilder.h"
 #include "play/DartManager.h"

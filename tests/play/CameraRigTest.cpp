@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Image.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/DartCameraControl.h"
 #include "play/EndCameraControl.h"
 #include "play/StartCamControl.h"

@@ -6,7 +6,7 @@
 
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/Dart.h"
 #include "support/WorldFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/Image.h"
 #include "input/ARInputController.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/PlayerController.h"
 #include "support/WorldFixture.h"
 

@@ -18,7 +18,7 @@
 #include "input/ARInputController.h"
 #include "input/ARSession.h"
 #include "input/GestureListener.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "play/HandController.h"
 #include "play/PlayerController.h"
 #include "support/WorldFixture.h"

@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-#include "match/HubEvent.h"
-#include "play/FieldType.h"
-#include "play/PlayerIndex.h"
-#include "ui/MenuIdentifier.h"
+#include "game/HubEvent.h"
+#include "game/FieldType.h"
+#include "game/PlayerIndex.h"
+#include "game/MenuIdentifier.h"
 
 namespace engine {
 class MeshRenderer;

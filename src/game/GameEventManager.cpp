@@ -1,4 +1,4 @@
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 
 void GameEventManager::ClearAll() {
   onRequireSpawnDart.Clear();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "match/SingletonMono.h"
+#include "game/SingletonMono.h"
 #include "support/WorldFixture.h"
 
 namespace {
