@@ -13,6 +13,10 @@
 #include "input/ARInputController.h"
 #include "input/ARSession.h"
 #include "match/GameMain.h"
+#include "play/PlayerController.h"
+#include "ui/UIManager.h"
+#include "ui/UI_GameMode.h"
+#include "ui/UI_Result.h"
 
 namespace app {
 namespace {
@@ -34,6 +38,64 @@ glm::vec2 ViewportOf(engine::World& world, engine::vec3 boardPoint) {
     p = board->transform().position() + board->transform().rotation() * boardPoint;
   const engine::vec3 v = camera->WorldToViewportPoint(p);
   return {v.x, v.y};
+}
+
+// What the demo has played through, to vary its choices.
+struct DemoMemory {
+  int round = 0;       // throws so far
+  int results = 0;     // result screens seen
+  bool onResult = false;
+};
+
+// A menu gesture, then the hand down again so the recogniser starts afresh.
+void Confirm(ar::PerformerScript& script) {
+  script.Then(ar::act::RaiseRightHand{.hold = 1.8, .reach = 0.5}).Then(ar::act::Stand{.hold = 0.8, .reach = 0.5});
+}
+
+void Choose(ar::PerformerScript& script) {
+  script.Then(ar::act::StretchRightArm{.hold = 1.8, .reach = 0.5}).Then(ar::act::Stand{.hold = 0.8, .reach = 0.5});
+}
+
+bool Enabled(const engine::Ref<engine::Image>& image) { return image && image->enabled(); }
+
+// The next thing the demo does in the menus: confirm what is shown, or
+// first choose the option it wants. Two-player matches and single-player
+// ones take turns; a result screen goes back to the main menu every other
+// time and plays again otherwise.
+void NextMenuMove(ar::PerformerScript& script, DemoMemory& memory) {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  if (ui->IsSetupShown()) return Confirm(script);
+  const MenuIdentifier menu = ui->GetCurrentActiveUI() ? ui->GetCurrentMenuIdentifier() : MenuIdentifier::Max;
+  if (menu != MenuIdentifier::End) memory.onResult = false;
+  switch (menu) {
+    case MenuIdentifier::Main:
+    case MenuIdentifier::Tutorial:
+    case MenuIdentifier::TutorialModeOne:
+    case MenuIdentifier::TutorialModeTwo:
+    case MenuIdentifier::SwitchPlayer:
+    case MenuIdentifier::Pause:
+      return Confirm(script);
+    case MenuIdentifier::GameMode: {
+      const auto* mode = ui->GetMenu(menu)->Get<UI_GameMode>();
+      const bool wantTwo = memory.results % 2 == 0;
+      const bool twoSelected = mode && Enabled(mode->ButtonTwoSelect);
+      return wantTwo == twoSelected ? Confirm(script) : Choose(script);
+    }
+    case MenuIdentifier::End: {
+      if (!memory.onResult) {
+        memory.onResult = true;
+        ++memory.results;
+      }
+      const auto* result = ui->GetMenu(menu)->Get<UI_Result>();
+      const bool wantBack = memory.results % 2 == 1;
+      const bool backSelected = result && Enabled(result->ButtonBackSelect);
+      return wantBack == backSelected ? Confirm(script) : Choose(script);
+    }
+    default:
+      // Fly-ins, countdowns, replays and shows: hands down, wait and watch.
+      script.Then(ar::act::Stand{.hold = 0.4, .reach = 0.4});
+  }
 }
 
 }  // namespace
@@ -71,18 +133,27 @@ bool ConnectBody(engine::World& world, BodySource source) {
     session->SetSource(std::make_unique<ar::RecordedSource>(*text, options));
     return true;
   }
-  // The demo performer: steps into place, then plays round after round.
-  ar::PerformerScript script;
-  script.Then(ar::act::Stand{1.5});
-  auto people = std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script)));
+  // The demo performer: steps into place, then works the menus with its
+  // gestures and plays match after match.
+  ar::PerformerScript start;
+  start.Then(ar::act::Stand{1.5});
+  auto people = std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(start)));
   ar::PerformerSource* demo = people.get();  // owned by the session's tracker, which the world outlives
   session->SetSource(std::move(people));
-  auto round = std::make_shared<int>(0);
+  auto memory = std::make_shared<DemoMemory>();
   engine::Ref<ARSession> alive = session;  // the source goes with the session
-  world.AddFrameHook([demo, round, alive](engine::World& w) {
+  world.AddFrameHook([demo, memory, alive](engine::World& w) {
     if (!alive) return;
     ar::Performer& performer = demo->At(0);
-    while (performer.Script().End() < performer.Time() + kLookAhead) AddDemoRound(w, performer.Script(), (*round)++);
+    ar::PerformerScript& script = performer.Script();
+    PlayerController* player = PlayerController::Instance();
+    if (player && player->IsPlaying()) {
+      // Throw on and on, a few seconds of throws ahead.
+      while (script.End() < performer.Time() + kLookAhead) AddDemoRound(w, script, memory->round++);
+      return;
+    }
+    // Menus: one move at a time, each chosen when the last has played out.
+    if (script.End() <= performer.Time()) NextMenuMove(script, *memory);
   });
   return true;
 }

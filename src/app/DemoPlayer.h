@@ -1,7 +1,8 @@
 #pragma once
 // The bodies darts can play with (--body): nobody in view, the shipped
 // recording "Data/joint_xyz", or a synthetic performer who stands in front
-// of the camera and plays on and on: aims at the board through the hand
+// of the camera and plays on and on: confirms and chooses in the menus with
+// a raised hand and a stretched arm, aims at the board through the hand
 // cursor and throws.
 
 #include <cstdint>

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/FrameTimes.h"
 #include "app/GameWorld.h"
@@ -95,15 +97,23 @@ int RunDesktop(const Options& options) {
   desktop::SceneRenderer scene(*renderer, *text);
   desktop::SceneAudio sound(audio);
   bool shot = false;
-  auto screenshot = [&] {
-    shot = true;
-    if (renderer->readPixels().savePng(options.screenshot, error)) {
-      engine::Log::Info("darts: wrote " + options.screenshot);
+  auto save = [&](const std::string& file) {
+    if (renderer->readPixels().savePng(file, error)) {
+      engine::Log::Info("darts: wrote " + file);
       return true;
     }
     std::fprintf(stderr, "darts: %s\n", error.c_str());
     return false;
   };
+  auto screenshot = [&] {
+    shot = true;
+    return save(options.screenshot);
+  };
+  // --screenshot-at: pictures at chosen game times instead of the last frame.
+  std::vector<float> shotTimes = options.screenshotAt;
+  std::sort(shotTimes.begin(), shotTimes.end());
+  std::size_t nextShot = 0;
+  if (!shotTimes.empty()) shot = true;
 
   FrameTimes times;
   const float fixedDelta = 1.0f / options.fps;
@@ -125,8 +135,12 @@ int RunDesktop(const Options& options) {
     // 3. Render, 4. audio.
     scene.render(*world, in.size);
     sound.sync(*world);
-    // The screenshot is read before the swap, while the frame is still there.
-    if (!options.screenshot.empty() && frame + 1 == options.frames && !screenshot()) return 1;
+    // Screenshots are read before the swap, while the frame is still there.
+    for (; nextShot < shotTimes.size() && world->time().time + 1e-6 >= shotTimes[nextShot]; ++nextShot)
+      if (!save(ScreenshotName(options.screenshot, shotTimes[nextShot]))) return 1;
+    if (!options.screenshot.empty() && shotTimes.empty() && frame + 1 == options.frames && !screenshot()) return 1;
+    // Every picture asked for is written: a run with no frame count ends.
+    if (!shotTimes.empty() && nextShot == shotTimes.size() && options.frames < 0) break;
     // 5. Present; with vsync the swap paces the loop.
     window->swap();
     if (offscreen) {

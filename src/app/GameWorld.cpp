@@ -23,7 +23,13 @@ std::unique_ptr<engine::World> OpenWorld(const Options& options, int width, int 
     error = loaded.error;
     return nullptr;
   }
-  ConnectBody(*world, options.body);
+  // The body joins the scene that has the input controller: at once, or
+  // when the splash has loaded the game.
+  if (options.scene != "Splash") ConnectBody(*world, options.body);
+  const BodySource body = options.body;
+  world->AddSceneLoadedHook([body](engine::World& w, const engine::SceneLoadResult& result) {
+    if (result.ok) ConnectBody(w, body);
+  });
   if (options.start >= 0) {
     // After the first frame, once the match controller has had its first step.
     const std::int32_t mode = options.start;

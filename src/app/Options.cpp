@@ -12,7 +12,36 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "1,3,8.5": times in seconds, each 0 or more, in any order.
+bool ParseTimes(std::string_view text, std::vector<float>& out) {
+  out.clear();
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    float t = 0.0f;
+    if (!ParseNumber(text.substr(0, comma), t) || !std::isfinite(t) || t < 0.0f) return false;
+    out.push_back(t);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+    if (text.empty()) return false;
+  }
+  return !out.empty();
+}
+
 }  // namespace
+
+std::string ScreenshotName(const std::string& base, float seconds) {
+  std::string stem = base, ext;
+  const std::size_t dot = base.rfind('.');
+  const std::size_t slash = base.find_last_of('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    stem = base.substr(0, dot);
+    ext = base.substr(dot);
+  }
+  std::string t = std::to_string(seconds);  // "1.500000": cut the zeros that say nothing
+  t.erase(t.find_last_not_of('0') + 1);
+  if (!t.empty() && t.back() == '.') t.pop_back();
+  return stem + "-" + t + ext;
+}
 
 std::string Usage() {
   return "usage: darts [options]\n"
@@ -20,12 +49,16 @@ std::string Usage() {
          "  throw with a forward thrust of the forearm (or a click), choose with K, J and L.\n"
          "\n"
          "options:\n"
-         "  --scene NAME      open the scene file scenes/NAME.json (default: DartsGame)\n"
+         "  --scene NAME      open the scene file scenes/NAME.json (default: Splash, the\n"
+         "                    logo, which opens DartsGame; DartsGame with --start)\n"
          "  --frames N        run N frames, then exit (default: run until quit)\n"
          "  --fullscreen      open the window fullscreen (F11 toggles it, Escape quits)\n"
          "  --offscreen       render without a display, on Mesa's software renderer\n"
          "                    (SDL's offscreen video driver); pair with --frames and --screenshot\n"
          "  --screenshot PNG  write the last frame to a PNG file (window or --offscreen)\n"
+         "  --screenshot-at T1,T2,...\n"
+         "                    with --screenshot shot.png: write shot-T1.png, shot-T2.png, ...\n"
+         "                    at those game times in seconds, instead of the last frame\n"
          "  --headless        run without rendering or sound (tests, CI)\n"
          "  --fps N           frames per second of --headless and --offscreen runs: each\n"
          "                    frame steps the game by 1/N s (default: 60); the window\n"
@@ -52,7 +85,7 @@ std::string Usage() {
 ParseResult ParseOptions(const std::vector<std::string_view>& args) {
   ParseResult r;
   Options& o = r.options;
-  bool headless = false, offscreen = false;
+  bool headless = false, offscreen = false, sceneGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     auto value = [&](std::string_view& out) {
@@ -83,9 +116,16 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
         return r;
       }
       o.screenshot = std::string(v);
+    } else if (a == "--screenshot-at") {
+      if (!value(v)) return r;
+      if (!ParseTimes(v, o.screenshotAt)) {
+        r.error = "--screenshot-at takes game times in seconds, 0 or more, split by commas (1,3,8.5)";
+        return r;
+      }
     } else if (a == "--scene") {
       if (!value(v)) return r;
       o.scene = std::string(v);
+      sceneGiven = true;
     } else if (a == "--data") {
       if (!value(v)) return r;
       o.dataDir = std::string(v);
@@ -137,10 +177,13 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       return r;
     }
   }
+  if (!sceneGiven) o.scene = o.start >= 0 ? "DartsGame" : "Splash";
   if (headless && offscreen) {
     r.error = "--headless and --offscreen exclude each other: --offscreen renders, --headless does not";
   } else if (headless && !o.screenshot.empty()) {
     r.error = "--screenshot needs rendering: use it with the window or --offscreen, not --headless";
+  } else if (!o.screenshotAt.empty() && o.screenshot.empty()) {
+    r.error = "--screenshot-at needs --screenshot NAME.png to name the pictures";
   }
   return r;
 }

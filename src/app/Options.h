@@ -19,7 +19,7 @@ enum class Mode {
 };
 
 struct Options {
-  std::string scene = "DartsGame";  // scene file to open, by name
+  std::string scene = "DartsGame";  // scene file to open, by name; the command line's default is Splash (DartsGame with --start)
   std::string dataDir;          // empty: the default data folder
   std::optional<std::string> language;  // device language override ("zh_TW", "ru", "English", ...)
   int frames = -1;              // frames to run before exiting; -1: until quit
@@ -27,6 +27,7 @@ struct Options {
   std::uint32_t seed = 5489u;   // random seed
   Mode mode = Mode::Window;
   std::string screenshot;       // PNG written after the last frame; empty: none
+  std::vector<float> screenshotAt;  // game times (s) to write screenshot-T.png at instead
   bool stats = false;           // print the median and 99th percentile frame time at exit
   bool fullscreen = false;      // open the window fullscreen (F11 toggles)
   bool help = false;
@@ -40,6 +41,8 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string_view>& args);
+// The picture of --screenshot-at: "shot.png" at 1.5 s is "shot-1.5.png".
+std::string ScreenshotName(const std::string& base, float seconds);
 std::string Usage();
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include "engine/World.h"
 #include "game/GameEventManager.h"
 #include "match/GameMain.h"
+#include "ui/UIManager.h"
+#include "ui/UI_Ready.h"
 
 namespace app {
 
@@ -33,6 +35,13 @@ bool StartMatchNow(engine::World& world, std::int32_t playMode) {
   // countdown's end (throwing allowed).
   GameEventManager::startCamEnd();
   GameEventManager::readyEnd();
+  // The countdown is skipped too: it would start play a second time.
+  if (UIManager* ui = UIManager::Instance())
+    if (engine::SceneObject* ready = ui->GetMenu(MenuIdentifier::Ready))
+      if (auto* screen = ready->Get<UI_Ready>()) {
+        screen->StopAllSequences();
+        screen->ExitThisUI();
+      }
   return true;
 }
 

@@ -43,6 +43,7 @@ TextStyle textStyle(const engine::CanvasItem& item) {
   const int v = static_cast<int>(item.alignment) / 3;
   style.horizontal = h == 0 ? HAlign::Left : (h == 1 ? HAlign::Centre : HAlign::Right);
   style.vertical = v == 0 ? VAlign::Top : (v == 1 ? VAlign::Middle : VAlign::Bottom);
+  style.wrap = true;  // a canvas text keeps to the width of its rectangle
   return style;
 }
 

@@ -16,6 +16,7 @@ void Canvas::DeclareFields(Fields& f) {
   f.Field("referenceResolution", referenceResolution);
   f.Field("matchWidthOrHeight", matchWidthOrHeight);
   f.Field("scaleWithScreenSize", scaleWithScreenSize);
+  f.Field("expand", expand);
   f.Field("sortingOrder", sortingOrder);
   f.Field("worldCamera", worldCamera);
 }
@@ -31,6 +32,8 @@ float Canvas::scaleFactor() const {
   const vec2 screen = pixelSize();
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
     return 1.0f;
+  // Expand: the whole reference fits, whatever the screen's shape.
+  if (expand) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   // Blend the two ratios in log space, so that halving one and doubling the
   // other at match 0.5 leaves the scale at 1.
   const float logWidth = std::log2(screen.x / referenceResolution.x);

@@ -4,7 +4,8 @@
 // covers the whole screen. The canvas is scaled from a reference resolution
 // like a phone engine's canvas scaler set to "scale with screen size": with
 // match 0 it follows the screen's width, with 1 its height, in between a
-// logarithmic blend. Its rectangle is the screen divided by that scale, with
+// logarithmic blend; with expand the smaller of the two ratios, so that the
+// whole reference rectangle shows on any screen shape. Its rectangle is the screen divided by that scale, with
 // its pivot at the screen's centre.
 //
 // Draw order inside a canvas is the hierarchy's order (parents before their
@@ -27,6 +28,7 @@ class Canvas : public Control {
   vec2 referenceResolution{1920.0f, 1080.0f};  // canvas units the layout is designed for
   float matchWidthOrHeight = 0.0f;             // 0 follows the width, 1 the height
   bool scaleWithScreenSize = true;             // false: one canvas unit is one pixel
+  bool expand = false;                         // true: the smaller ratio, so the whole reference shows
   int sortingOrder = 0;                        // higher draws later (on top)
   Ref<Camera> worldCamera;                     // the camera that draws it; none: the screen
 

@@ -76,6 +76,14 @@ void World::Step(float deltaSeconds) {
   laterHooks_.clear();
   // 6. Free what was destroyed.
   FlushDestroyed();
+  // 7. A scene load asked for during the frame.
+  if (pendingScene_.empty()) return;
+  const std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  const SceneLoadResult loaded = LoadScene(name);
+  if (!loaded.ok) Log::Error("cannot load the scene \"" + name + "\": " + loaded.error);
+  FlushDestroyed();
+  for (SceneLoadedHook& hook : sceneLoadedHooks_) hook(*this, loaded);
 }
 
 void World::SetScreenSize(int width, int height) {

@@ -9,6 +9,8 @@
 //   4. resume waiting timed sequences, in start order
 //   5. frame hooks in registration order (tweens, then the app's own)
 //   6. free the objects destroyed during the frame
+//   7. load the scene asked for during the frame, if any, then tell the
+//      scene-loaded hooks
 // Behaviours created during a frame get their first steps next frame. No
 // game rule depends on this order, but tests rely on it being repeatable.
 
@@ -120,6 +122,14 @@ class World {
   SceneLoadResult LoadScene(std::string_view name);
   SceneLoadResult LoadSceneText(std::string_view text, std::string_view fileName);
   const std::string& sceneName() const { return sceneName_; }
+  // Loads a scene at the end of this frame: behaviours and timed sequences
+  // ask for it there, since the load destroys them. A failed load is logged
+  // and leaves the old scene as it was.
+  void RequestLoadScene(std::string name) { pendingScene_ = std::move(name); }
+  bool HasPendingScene() const { return !pendingScene_.empty(); }
+  // Called after every scene load that a request made, with its result.
+  using SceneLoadedHook = std::function<void(World&, const SceneLoadResult&)>;
+  void AddSceneLoadedHook(SceneLoadedHook hook) { sceneLoadedHooks_.push_back(std::move(hook)); }
   // Templates the loaded scenes described, by name.
   std::shared_ptr<const Template> FindTemplate(std::string_view name) const;
   void AddTemplate(std::shared_ptr<const Template> recipe);
@@ -211,6 +221,8 @@ class World {
   bool runningHooks_ = false;
   std::vector<std::shared_ptr<const Template>> templates_;
   std::string sceneName_;
+  std::string pendingScene_;
+  std::vector<SceneLoadedHook> sceneLoadedHooks_;
   World* previousCurrent_ = nullptr;
 };
 

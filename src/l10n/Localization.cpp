@@ -79,6 +79,17 @@ bool IsNameChar(char c) {
 std::string Localization::Expand(std::string_view text) const {
   std::string out;
   out.reserve(text.size());
+  ExpandInto(text, out);
+  return out;
+}
+
+void Localization::TranslateExpandedInto(std::string_view term, std::string& out) {
+  if (const std::string* t = table_.Find(term, currentIndex_)) return ExpandInto(*t, out);
+  ExpandInto(Translate(term), out);  // the fallback, logged once
+}
+
+void Localization::ExpandInto(std::string_view text, std::string& out) const {
+  out.clear();
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t open = text.find("{[", i);
@@ -100,7 +111,6 @@ std::string Localization::Expand(std::string_view text) const {
     i = end + 2;
   }
   if (i < text.size()) out.append(text.substr(i));
-  return out;
 }
 
 std::optional<std::string> Localization::GetParameterValue(std::string_view name) const {

@@ -57,6 +57,10 @@ class Localization {
   std::string Expand(std::string_view text) const;
   // Translate, then Expand: what a scene text shows.
   std::string TranslateExpanded(std::string_view term) { return Expand(Translate(term)); }
+  // The same into `out`, reusing its buffer: no allocation when it is big
+  // enough and the parameters' values are short.
+  void TranslateExpandedInto(std::string_view term, std::string& out);
+  void ExpandInto(std::string_view text, std::string& out) const;
 
   // The first registered provider's value of a parameter, or none.
   std::optional<std::string> GetParameterValue(std::string_view name) const;

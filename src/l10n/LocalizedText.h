@@ -21,10 +21,12 @@ class LocalizedText : public engine::Behaviour {
   void Refresh();
 
  protected:
+  void OnCreate() override;
   void OnEnable() override { Refresh(); }
   void OnFrame() override;
 
  private:
+  static constexpr std::size_t kTextRoom = 256;  // bytes kept for the text
   std::uint64_t shownRevision_ = 0;
 };
 

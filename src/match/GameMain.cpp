@@ -466,9 +466,18 @@ void GameMain::onStageCamEnd() {
 void GameMain::onSwitchPlayerInput() {
   PlayerController* player = PlayerController::Instance();
   if (!player || !player->IsSwitchingPlayer()) return;
-  CurPlayerIndex = CurPlayerIndex == PlayerIndex::Player_1 ? PlayerIndex::Player_2 : PlayerIndex::Player_1;
+  // Only the open switch-player screen hands over: it stays up for a moment
+  // after the confirm, and a second confirm would switch back.
   UIManager* ui = UIManager::Instance();
-  if (ui) ui->HighlightSuggestField(CurPlayerIndex == PlayerIndex::Player_1 ? PlayerScore_1 : PlayerScore_2);
+  if (ui && ui->GetCurrentMenuIdentifier() != MenuIdentifier::SwitchPlayer) return;
+  CurPlayerIndex = CurPlayerIndex == PlayerIndex::Player_1 ? PlayerIndex::Player_2 : PlayerIndex::Player_1;
+  const std::int32_t remainder = CurPlayerIndex == PlayerIndex::Player_1 ? PlayerScore_1 : PlayerScore_2;
+  if (ui) {
+    ui->HighlightSuggestField(remainder);
+    // The score screen names this player's remainder even if the turn ends
+    // with no dart landed.
+    ui->SetCurrentPlayerScore(remainder);
+  }
   CollectScore = 0;
   bBombDart = false;
   LastHitFieldType = FieldType::UNKNOWN;
@@ -538,6 +547,7 @@ void GameMain::OnCloseTutorialModeTwoButton(engine::SceneObject*) {
   LastHitScore = 0;
   if (UIManager* ui = UIManager::Instance()) {
     ui->RefreshTwoTime(TwoLeftTime);
+    ui->SetCurrentPlayerScore(PlayerScore_1);
     ui->CloseMenu();
   }
   SwitchCamera(CamType::Game);
@@ -558,6 +568,7 @@ void GameMain::OnClickContinueButton(engine::SceneObject*) {
       ui->RefreshTwoTime(TwoLeftTime);
     else
       ui->RefreshSingleTime(SingleLeftTime);
+    ui->SetCurrentPlayerScore(PlayerScore_1);
   }
   ComboCount = 0;
   bBombDart = false;

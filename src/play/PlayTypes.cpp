@@ -12,6 +12,7 @@
 #include "play/HandController.h"
 #include "play/PlayerController.h"
 #include "play/SoundManager.h"
+#include "play/Splash.h"
 #include "play/StartCamControl.h"
 
 void RegisterPlayTypes(engine::TypeRegistry& types) {
@@ -24,6 +25,7 @@ void RegisterPlayTypes(engine::TypeRegistry& types) {
   types.Register<PlayerController>();
   types.Register<HandController>();
   types.Register<SoundManager>();
+  types.Register<Splash>();
   types.Register<StartCamControl>();
   types.Register<DartCameraControl>();
   types.Register<EndCameraControl>();

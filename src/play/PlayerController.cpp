@@ -62,6 +62,9 @@ void PlayerController::OnFrame() {
   UpdateCursorSource(dt);
   PlaceCursor();
   UpdateDwell(now);
+  const engine::InputState& input = world().input();
+  if (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began)
+    touchBeganInPlay_ = CurPlayStatus == PlayStatus::Ready || CurPlayStatus == PlayStatus::Start;
   if (CurPlayStatus != PlayStatus::Ready && CurPlayStatus != PlayStatus::Start) return;
   MoveHand(dt);
   // No hand model: nothing to wait for between throws but the interval.
@@ -158,9 +161,13 @@ void PlayerController::DecideThrow(float realTime) {
     Throw(realTime);
     return;
   }
-  // A lifted finger throws at once, whatever the interval.
+  // A lifted finger throws at once, whatever the interval; but only a finger
+  // put down in play: the tap that closed the pause screen throws nothing.
   const engine::InputState& input = world().input();
-  if (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Ended) Throw(realTime);
+  if (touchBeganInPlay_ && input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Ended) {
+    touchBeganInPlay_ = false;
+    Throw(realTime);
+  }
 }
 
 void PlayerController::Throw(float realTime) {

@@ -129,4 +129,5 @@ class PlayerController : public SingletonMono<PlayerController> {
   float HandAngleOffset = 0.0f;     // world units; target push of the hand along the world's forward
   float CurHandAngleOffset = 0.0f;  // world units; eased towards HandAngleOffset
   std::vector<engine::Graphic*> uiHits_;  // scratch of the pointer test, reserved once
+  bool touchBeganInPlay_ = false;         // the first finger went down while aiming was shown
 };

@@ -1,8 +1,10 @@
 #pragma once
 // The menu manager: owns the game's canvas of menus, opens and closes them
-// by identifier (one overlay deep), forwards score, time and turn updates to
-// the play screens, and lights up on the board the field the player is
-// advised to aim at.
+// by identifier (one overlay deep), turns gestures, the keys K (confirm),
+// J (left) and L (right), touches and the mouse into the current screen's
+// buttons or hub events each frame, shows a hint while a menu gesture is
+// being made, forwards score, time and turn updates to the play screens,
+// and lights up on the board the field the player is advised to aim at.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Image.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Ref.h"
@@ -18,6 +21,17 @@
 #include "game/MenuIdentifier.h"
 
 class GestureListener;
+class SetupUIManager;
+class UI_Base;
+class UI_CollectScore;
+class UI_Play;
+class UI_Result;
+
+namespace engine {
+class Canvas;
+class Graphic;
+class Sprite;
+}  // namespace engine
 
 class UIManager : public SingletonMono<UIManager> {
   ENGINE_BEHAVIOUR(UIManager)
@@ -61,9 +75,16 @@ class UIManager : public SingletonMono<UIManager> {
   MenuIdentifier GetCurrentMenuIdentifier() const { return CurrentMenuIdentifier; }
   MenuIdentifier GetLastMenuIdentifier() const { return LastMenuIdentifier; }
   engine::SceneObject* GetMenu(MenuIdentifier id) const;
+  UI_Play* GetPlayScreen() const { return UI_PlayInst.get(); }
+  bool IsSetupShown() const;
+
+  // The remainder of the player about to throw, for the score screen until
+  // that player's first dart lands (a turn may time out with none).
+  void SetCurrentPlayerScore(std::int32_t score) { CurrentPlayerScore = score; }
 
  protected:
   void OnCreate() override;
+  void OnFrame() override;
 
  private:
   engine::Ref<engine::SceneObject> CanvasRoot;  // "CanvasGame"
@@ -74,9 +95,34 @@ class UIManager : public SingletonMono<UIManager> {
   engine::Ref<engine::SceneObject> LastActiveUI;
   MenuIdentifier CurrentMenuIdentifier = MenuIdentifier::Main;
   MenuIdentifier LastMenuIdentifier = MenuIdentifier::Max;
+  engine::Ref<UI_Play> UI_PlayInst;
+  engine::Ref<UI_Result> UI_ResultInst;
+  engine::Ref<UI_CollectScore> UI_CollectScoreInst;
+  engine::Ref<SetupUIManager> UI_SetupInst;
   engine::Ref<engine::SceneObject> InputShape;  // the gesture hint
+  engine::Ref<engine::Image> InputShapeProgress;
+  engine::Ref<engine::Image> InputShapeBody;
   engine::Ref<GestureListener> gestureListener;
   std::int32_t CurrentPlayerScore = 0;
+
+  // Per-frame steps.
+  void ShowGestureHint();
+  bool DispatchInput();  // true when an action happened
+  void DispatchPointer();
+  void DismissSetup();
+  void ShowInputTutorial(MenuIdentifier menu);
+  UI_Base* CurrentScreen() const;
+  bool IsCurrent(MenuIdentifier id) const { return CurrentActiveUI && CurrentMenuIdentifier == id; }
+  // The option (and its screen) under a screen point, or -1.
+  std::int32_t OptionAt(engine::vec2 screenPoint, engine::SceneObject*& screen);
+
+  std::shared_ptr<const engine::Sprite> confirmPicture_, leftPicture_, rightPicture_;
+  engine::Ref<engine::Canvas> canvas_;
+  std::vector<engine::Graphic*> hits_;  // scratch of the pointer test, reserved once
+  bool kDownInPlay_ = false;            // K went down while the play row applied
+  std::int32_t pressedOption_ = -1;     // the option the first finger went down on
+  engine::Ref<engine::SceneObject> pressedScreen_;
+  engine::vec2 lastMouse_{-1.0f};
 
  public:
   // Board field meshes by their points; several fields may share one score.

@@ -1,6 +1,30 @@
 #include "ui/UiTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "ui/MenuOption.h"
+#include "ui/SetupUIManager.h"
 #include "ui/UIManager.h"
+#include "ui/UI_CollectScore.h"
+#include "ui/UI_GameMode.h"
+#include "ui/UI_Pause.h"
+#include "ui/UI_Play.h"
+#include "ui/UI_Ready.h"
+#include "ui/UI_Result.h"
+#include "ui/UI_Start.h"
+#include "ui/UI_SwitchPlayer.h"
+#include "ui/UI_Tutorial.h"
 
-void RegisterUiTypes(engine::TypeRegistry& types) { types.Register<UIManager>(); }
+void RegisterUiTypes(engine::TypeRegistry& types) {
+  types.Register<UIManager>();
+  types.Register<MenuOption>();
+  types.Register<SetupUIManager>();
+  types.Register<UI_Start>();
+  types.Register<UI_GameMode>();
+  types.Register<UI_Pause>();
+  types.Register<UI_Result>();
+  types.Register<UI_SwitchPlayer>();
+  types.Register<UI_CollectScore>();
+  types.Register<UI_Tutorial>();
+  types.Register<UI_Ready>();
+  types.Register<UI_Play>();
+}

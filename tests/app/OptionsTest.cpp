@@ -21,6 +21,8 @@ TEST(Options, ReadsEveryOption) {
 TEST(Options, TheWindowIsTheDefaultAndOffscreenRendersToAScreenshot) {
   const auto plain = app::ParseOptions({});
   EXPECT_EQ(plain.options.mode, app::Mode::Window);
+  EXPECT_EQ(plain.options.scene, "Splash");  // the logo first; --start goes straight to the game
+  EXPECT_EQ(app::ParseOptions({"--start", "two"}).options.scene, "DartsGame");
   EXPECT_FALSE(plain.options.stats);
   EXPECT_FALSE(plain.options.fullscreen);
   EXPECT_EQ(plain.options.screenshot, "");
@@ -52,6 +54,17 @@ TEST(FrameTimes, MedianAndPercentileByNearestRank) {
   EXPECT_DOUBLE_EQ(times.Percentile(0.0), 0.001);
   EXPECT_NE(times.Summary().find("frames: 100, frame time median 50.00 ms, 99th percentile 99.00 ms"), std::string::npos)
       << times.Summary();
+}
+
+TEST(Options, ScreenshotsAtGameTimesAreNamedByTheirTime) {
+  const auto r = app::ParseOptions({"--offscreen", "--screenshot", "out/shot.png", "--screenshot-at", "1,3,8.5"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.screenshotAt, (std::vector<float>{1.0f, 3.0f, 8.5f}));
+  EXPECT_EQ(app::ScreenshotName("out/shot.png", 8.5f), "out/shot-8.5.png");
+  EXPECT_EQ(app::ScreenshotName("shot", 3.0f), "shot-3");
+  for (auto bad : {"", "1,,2", "1,", "-1", "x"})
+    EXPECT_NE(app::ParseOptions({"--screenshot", "a.png", "--screenshot-at", bad}).error, "") << bad;
+  EXPECT_NE(app::ParseOptions({"--screenshot-at", "1"}).error, "");  // no name for the pictures
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The DartsGame scene file itself: a two-player turn runs from the mode's
 // tutorial through the real fly-in, replay glide, role camera and change of
-// player, with only the inputs and the ready countdown's end raised by hand.
+// player, with only the inputs raised by hand.
 #include <gtest/gtest.h>
 
 #include "app/GameTypes.h"
@@ -43,8 +43,8 @@ TEST_F(MatchScene, ATwoPlayerTurnHandsOverToPlayerTwo) {
   // The fly-in animation ends in its fade, which raises startCamEnd.
   ASSERT_GT(Until([&] { return player.IsReady(); }), 60);
   EXPECT_EQ(GameMain::CurrentCam, Cam("GameCam"));
-  GameEventManager::readyEnd();
-  ASSERT_TRUE(player.IsPlayingTwo());
+  // The ready countdown starts play 3.4 s after it opens.
+  ASSERT_NEAR(Until([&] { return player.IsPlayingTwo(); }), 204, 2);
   engine::SceneObject* dart = world.Find("Avatars");  // any object serves as the landed dart
   for (int i = 0; i < 3; ++i) GameEventManager::dartReachBoard(dart, 20, FieldType::SINGLE, nullptr);
   EXPECT_EQ(game->GetPlayerScore_1(), 241);

@@ -282,14 +282,21 @@ void posedPerson(Canvas& c, const Person& p, bool leftActive, bool rightActive) 
     c.fill(p.rightArm, rightActive ? kGold : kWhite);
 }
 
-enum class Gesture { Confirm, Left, Right };
+enum class Gesture { Confirm, Left, Right, Pause };
 
 Canvas gesture(Gesture g) {
     Canvas c(256, 256);
     // the whole pose is centred: a stretched arm pushes the body aside
-    const float x = 128 + (g == Gesture::Left ? 30.0f : g == Gesture::Right ? -30.0f : -12.0f);
+    const float x = 128 + (g == Gesture::Left ? 30.0f : g == Gesture::Right ? -30.0f : g == Gesture::Pause ? 0.0f : -12.0f);
     const float foot = 236, h = 200;
     const Vec2 s = shoulder(x, foot, h);
+    if (g == Gesture::Pause) {
+        // both hands on the hips, elbows out: the posture that pauses play
+        const Arm left{{s.x - 46, s.y + 36}, {s.x - 18, s.y + 74}};
+        const Arm right{{s.x + 46, s.y + 36}, {s.x + 18, s.y + 74}};
+        posedPerson(c, person(x, foot, h, &left, &right), true, true);
+        return c;
+    }
     if (g == Gesture::Confirm) {
         const Arm up{{s.x + 38, s.y - 22}, {s.x + 44, s.y - 70}};
         posedPerson(c, person(x, foot, h, nullptr, &up), false, true);
@@ -419,6 +426,7 @@ int main(int argc, char** argv) {
     ok &= save(gesture(Gesture::Confirm), out / "UI/Tutorial/confirm.png");
     ok &= save(gesture(Gesture::Left), out / "UI/Tutorial/left.png");
     ok &= save(gesture(Gesture::Right), out / "UI/Tutorial/right.png");
+    ok &= save(gesture(Gesture::Pause), out / "UI/Tutorial/pause.png");
     for (int f = 1; f <= 3; ++f) ok &= save(throwFrame(f), out / ("UI/Tutorial/throw_" + std::to_string(f) + ".png"));
     ok &= save(countdownWord("3", 256, 256, 180, 34), out / "UI/Ready/Count3.png");
     ok &= save(countdownWord("2", 256, 256, 180, 34), out / "UI/Ready/Count2.png");
