@@ -1,10 +1,11 @@
 #!/bin/sh
 # An install tree, moved away from where it was installed and run from
 # another working directory, finds its data beside the executable and plays
-# a match; --data still names another folder.
-# Usage: installed_tree_plays.sh CMAKE BUILD_DIR SOURCE_DIR WORK_DIR
+# a match just as the build tree's darts does; --data and $DARTS_DATA_DIR
+# still name another folder.
+# Usage: installed_tree_plays.sh CMAKE BUILD_DIR SOURCE_DIR WORK_DIR BUILT_DARTS
 set -eu
-cmake=$1 build=$2 source=$3 work=$4
+cmake=$1 build=$2 source=$3 work=$4 built=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
@@ -21,12 +22,20 @@ unset DARTS_DATA_DIR
 "$darts" --headless --scene OnlyInstalled --frames 1 >/dev/null 2>&1 ||
   fail "the moved install tree did not read its own data folder"
 
-# A headless match with the demo player: three darts reach the board in 25 s.
-"$darts" --headless --frames 1500 --start single --body demo >match.log 2>&1 || fail "the match exited $?"
-darts_landed=$(grep -c "onDartReachBoard:Dart" match.log || true)
-[ "$darts_landed" -eq 3 ] || fail "$darts_landed darts reached the board, not 3"
+# A headless match with the demo player, move for move the build tree's.
+match="--headless --frames 1500 --start single --body demo"
+"$darts" $match >installed.log 2>&1 || fail "the installed match exited $?"
+"$built" $match >built.log 2>&1 || fail "the build tree's match exited $?"
+grep -q "onDartReachBoard:Dart" installed.log || fail "no dart reached the board"
+diff built.log installed.log >/dev/null || fail "the installed match differs from the build tree's: $(diff built.log installed.log | head -5)"
 
-status=0
-"$darts" --headless --scene Broken --data "$source/tests/app/data" --frames 1 >data.log 2>&1 || status=$?
-[ "$status" -eq 2 ] && grep -q "Broken.json" data.log || fail "--data did not override the installed data folder"
+# --data and $DARTS_DATA_DIR still name another folder: its broken scene is reported.
+broken=$source/tests/app/data
+reads_broken() {
+  status=0
+  "$@" --headless --scene Broken --frames 1 >override.log 2>&1 || status=$?
+  [ "$status" -eq 2 ] && grep -q "$broken/Broken.json: .*unknown behaviour type" override.log
+}
+reads_broken "$darts" --data "$broken" || fail "--data did not override the installed data folder"
+reads_broken env DARTS_DATA_DIR="$broken" "$darts" || fail "\$DARTS_DATA_DIR did not override the installed data folder"
 echo "installed tree: plays from $work/elsewhere"
