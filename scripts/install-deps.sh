@@ -10,7 +10,7 @@ packages=(
   libopenal-dev libsndfile1-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool sox
+  xvfb xauth xdotool sox desktop-file-utils
 )
 
 missing=()

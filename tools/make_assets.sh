@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds every generated picture and sound under scenes/:
 #   sprite sheets and pictures (make_sprites), effects and music
-#   (make_sounds), and the spoken scores 0..60 (espeak-ng and sox).
+#   (make_sounds), the desktop icon (make_icon) and the spoken scores 0..60
+#   (espeak-ng and sox).
 # Usage: tools/make_assets.sh [build dir]   (default: build-tools)
 # Needs: cmake, a C++20 compiler, libstb-dev, espeak-ng, sox.
 set -euo pipefail
@@ -17,9 +18,10 @@ done
 # Only the generators are built; the game's own folders are configured as usual.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDARTS_TESTS=OFF -DDARTS_BENCH=OFF \
   -DDARTS_DESKTOP=OFF >/dev/null
-cmake --build "$build" --target make_sprites make_sounds make_meshes make_hand -j"$(nproc)"
+cmake --build "$build" --target make_sprites make_sounds make_meshes make_hand make_icon -j"$(nproc)"
 
 "$build/tools/make_sprites" "$scenes"
+"$build/tools/make_icon" "$scenes/UI/Splash/logo.png" "$root/packaging/icons"
 "$build/tools/make_meshes" "$scenes"
 "$build/tools/make_hand" "$scenes"
 "$build/tools/make_sounds" "$scenes/Audio"

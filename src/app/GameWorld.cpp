@@ -1,5 +1,6 @@
 #include "app/GameWorld.h"
 
+#include "app/DataFolder.h"
 #include "app/DemoPlayer.h"
 #include "app/GameTypes.h"
 #include "app/QuickStart.h"
@@ -11,7 +12,7 @@ std::unique_ptr<engine::World> OpenWorld(const Options& options, int width, int 
                                          const engine::Clock* realClock) {
   engine::WorldConfig config;
   config.realClock = realClock;
-  if (!options.dataDir.empty()) config.dataDir = options.dataDir;
+  config.dataDir = options.dataDir.empty() ? GameDataDir() : std::filesystem::path(options.dataDir);
   config.seed = options.seed;
   config.language = options.language ? engine::ParseLanguage(*options.language) : engine::LanguageFromEnvironment();
   config.screenWidth = width;
