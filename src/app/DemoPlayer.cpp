@@ -42,6 +42,7 @@ glm::vec2 ViewportOf(engine::World& world, engine::vec3 boardPoint) {
 
 // What the demo has played through, to vary its choices.
 struct DemoMemory {
+  DemoPlan plan;
   int round = 0;       // throws so far
   int results = 0;     // result screens seen
   bool onResult = false;
@@ -78,7 +79,7 @@ void NextMenuMove(ar::PerformerScript& script, DemoMemory& memory) {
       return Confirm(script);
     case MenuIdentifier::GameMode: {
       const auto* mode = ui->GetMenu(menu)->Get<UI_GameMode>();
-      const bool wantTwo = memory.results % 2 == 0;
+      const bool wantTwo = (memory.results + memory.plan.firstMode) % 2 == 1;
       const bool twoSelected = mode && Enabled(mode->ButtonTwoSelect);
       return wantTwo == twoSelected ? Confirm(script) : Choose(script);
     }
@@ -114,7 +115,7 @@ void AddDemoRound(engine::World& world, ar::PerformerScript& script, int round) 
   script.Then(thr).Then(ar::act::PointCursor{.viewport = {0.5f, 0.36f}, .hold = kRoundPause, .reach = 0.4});
 }
 
-bool ConnectBody(engine::World& world, BodySource source) {
+bool ConnectBody(engine::World& world, BodySource source, DemoPlan plan) {
   if (source == BodySource::None) return true;
   ARInputController* input = world.FindFirst<ARInputController>(true);
   ARSession* session = input ? input->Session() : nullptr;
@@ -141,6 +142,7 @@ bool ConnectBody(engine::World& world, BodySource source) {
   ar::PerformerSource* demo = people.get();  // owned by the session's tracker, which the world outlives
   session->SetSource(std::move(people));
   auto memory = std::make_shared<DemoMemory>();
+  memory->plan = plan;
   engine::Ref<ARSession> alive = session;  // the source goes with the session
   world.AddFrameHook([demo, memory, alive](engine::World& w) {
     if (!alive) return;

@@ -25,10 +25,16 @@ enum class BodySource : std::int32_t {
 // moment, throw, come back, wait. `round` chooses the field.
 void AddDemoRound(engine::World& world, ar::PerformerScript& script, int round);
 
+// The demo's choices in the menus: the mode of its first match (0 single
+// player, 1 two players); the modes take turns after that.
+struct DemoPlan {
+  std::int32_t firstMode = 1;
+};
+
 // Gives the world's input controller that body source. For the demo the
 // performer's script is lengthened round by round as it plays. False (and
 // a log line) when the scene has no input controller or the recording is
 // missing.
-bool ConnectBody(engine::World& world, BodySource source);
+bool ConnectBody(engine::World& world, BodySource source, DemoPlan plan = {});
 
 }  // namespace app
