@@ -32,6 +32,7 @@ void UI_CollectScore::UpdateScore(std::int32_t newScore, bool bBomb) {
 }
 
 void UI_CollectScore::StartThisUI() {
+  StopSequence("CloseAnim");  // opened again while closing: it stays open
   UI_Base::StartThisUI();
   StartSequence("OpenAnim", OpenAnim());
 }

@@ -53,6 +53,10 @@ void UI_Result::ShowPlayResult(std::int32_t playMode, std::int32_t player1_score
   } else if (playMode == 0) {
     Show(PlayMode2Info_Winner1, false);
     Show(PlayMode2Info_Winner2, false);
+    // No winner or tie header over a single player's points, whatever the
+    // last two-player match left showing.
+    Show(HeaderWinnerWin, false);
+    Show(HeaderWinnerTie, false);
     Show(PlayMode1Info, true);
     Show(PlayMode2Info, false);
     if (PlayMode1InfoText) PlayMode1InfoText->text = std::to_string(player1_score);

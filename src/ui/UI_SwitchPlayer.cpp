@@ -29,6 +29,7 @@ void UI_SwitchPlayer::OnEnable() {
 }
 
 void UI_SwitchPlayer::StartThisUI() {
+  StopSequence("CloseAnim");  // opened again while closing: it stays open
   UI_Base::StartThisUI();
   StartSequence("OpenAnim", OpenAnim());
 }

@@ -11,6 +11,7 @@ void UI_Tutorial::InitThisUI() {
 }
 
 void UI_Tutorial::StartThisUI() {
+  StopSequence("CloseAnim");  // opened again while closing: it stays open
   UI_Base::StartThisUI();
   StartSequence("OpenAnim", OpenAnim());
 }
