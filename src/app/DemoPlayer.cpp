@@ -28,6 +28,7 @@ constexpr std::array<engine::vec3, 5> kDemoTargets{{
 
 constexpr double kRoundPause = 0.8;  // seconds with the hand lowered between two throws
 constexpr double kLookAhead = 3.0;   // seconds of script kept ahead of the performer
+constexpr std::size_t kScriptRoom = 4096;  // moves the demo's script has room for before it grows (about 3 hours)
 
 // Where a board point shows in the current camera's view (viewport 0..1).
 glm::vec2 ViewportOf(engine::World& world, engine::vec3 boardPoint) {
@@ -94,22 +95,25 @@ void NextMenuMove(ar::PerformerScript& script, DemoMemory& memory) {
       return wantBack == backSelected ? Confirm(script) : Choose(script);
     }
     default:
-      // Fly-ins, countdowns, replays and shows: hands down, wait and watch.
-      script.Then(ar::act::Stand{.hold = 0.4, .reach = 0.4});
+      // Fly-ins, countdowns, replays and shows: the hands stay down (every
+      // move ends with them down) while the demo watches.
+      break;
   }
 }
 
 }  // namespace
 
 void AddDemoRound(engine::World& world, ar::PerformerScript& script, int round) {
-  const engine::vec3 target = kDemoTargets[static_cast<std::size_t>(round) % kDemoTargets.size()];
+  // Two pointers: the aim fits in the function's own storage, so a round
+  // added during play allocates nothing.
+  const engine::vec3* target = &kDemoTargets[static_cast<std::size_t>(round) % kDemoTargets.size()];
   engine::World* w = &world;
   // A steady aim lets the game's cursor settle on the hand before the throw;
   // between throws the hand drops below the shoulder, since a hand held up
   // for long is also a raised hand, whose completion stops the recogniser
   // for a while and would swallow the next throw.
   ar::act::Throw thr;
-  thr.target = [w, target] { return ViewportOf(*w, target); };
+  thr.target = [w, target] { return ViewportOf(*w, *target); };
   thr.aimReach = 0.6;
   thr.aimHold = 0.8;
   script.Then(thr).Then(ar::act::PointCursor{.viewport = {0.5f, 0.36f}, .hold = kRoundPause, .reach = 0.4});
@@ -137,6 +141,7 @@ bool ConnectBody(engine::World& world, BodySource source, DemoPlan plan) {
   // The demo performer: steps into place, then works the menus with its
   // gestures and plays match after match.
   ar::PerformerScript start;
+  start.Reserve(kScriptRoom);
   start.Then(ar::act::Stand{1.5});
   auto people = std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(start)));
   ar::PerformerSource* demo = people.get();  // owned by the session's tracker, which the world outlives

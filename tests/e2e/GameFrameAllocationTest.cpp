@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "app/GameTypes.h"
+#include "app/DemoPlayer.h"
 #include "app/QuickStart.h"
+#include "game/GameEventManager.h"
+#include "match/GameMain.h"
+#include "play/PlayerController.h"
+#include "ui/UIManager.h"
+#include "input/GestureListener.h"
 #include "ar/Performer.h"
 #include "ar/PerformerSource.h"
 #include "engine/Log.h"
@@ -16,6 +25,23 @@
 #include "support/CountingAllocator.h"
 
 namespace {
+
+// Throws and landings so far: each starts a new phase.
+int gEvents = 0;
+int gLandings = 0;
+void CountLanding(engine::SceneObject*, std::int32_t, FieldType, engine::MeshRenderer*) {
+  ++gEvents;
+  ++gLandings;
+}
+void CountThrow(engine::Transform*, float, float, PlayerIndex) { ++gEvents; }
+
+// A phase: the camera, the menu (-1 none), the player's status, the throws
+// and landings so far, and how many completed gestures the listener is
+// clearing the flags of.
+struct Phase {
+  int cam, menu, status, events, clearing;
+  bool operator==(const Phase&) const = default;
+};
 
 class GameFrameAllocation : public test::WorldFixture {
  protected:
@@ -58,6 +84,79 @@ TEST_F(GameFrameAllocation, AFrameInPlayAllocatesNothing) {
     Frame();
   }
   EXPECT_EQ(test::AllocationCount() - withTouch, 0);
+  engine::Log::SetSink(previous);
+}
+
+// Every phase of whole games played by the demo from the splash: the
+// menus, the tutorials, the fly-in, the countdown, play, the replay, the
+// next player shown, the hand-over, the end show and the result. Frames in
+// the middle of a phase allocate nothing; what starts a phase (a menu
+// opening, a camera's rig, a throw, a landing's feedback, a gesture's
+// completion) may.
+TEST_F(GameFrameAllocation, TheFramesOfEveryPhaseAllocateNothing) {
+  const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+  app::RegisterGameTypes(world.types());
+  ASSERT_TRUE(world.LoadScene("Splash").ok);
+  world.AddSceneLoadedHook(
+      [](engine::World& w, const engine::SceneLoadResult&) { app::ConnectBody(w, app::BodySource::Demo); });
+  for (int i = 0; i < 200; ++i) Frame();
+  ASSERT_EQ(world.sceneName(), "DartsGame");
+  gEvents = gLandings = 0;
+  GameEventManager::onDartReachBoard.Subscribe(GameEventManager::OnDartReachBoard::Of<&CountLanding>());
+  GameEventManager::onRequireSpawnDart.Subscribe(GameEventManager::OnRequireSpawnDart::Of<&CountThrow>());
+  const GameMain* game = world.FindFirst<GameMain>();
+  const UIManager* ui = UIManager::Instance();
+  const PlayerController* player = PlayerController::Instance();
+  const GestureListener* gestures = world.FindFirst<GestureListener>();
+  auto now = [&] {
+    const int menu = ui->GetCurrentActiveUI() ? static_cast<int>(ui->GetCurrentMenuIdentifier()) : -1;
+    return Phase{static_cast<int>(game->GetCurrentCamType()), menu, static_cast<int>(player->GetPlayStatus()),
+                 gEvents, gestures->RunningSequenceCount("ClearFlags")};
+  };
+  // The allocation count and the phase after every frame, kept in room made
+  // beforehand; the windows are cut out afterwards.
+  constexpr int kFrames = 60 * 600;
+  std::vector<long> counts;
+  std::vector<Phase> phases;
+  std::vector<int> landings;  // darts landed after each frame
+  counts.reserve(kFrames);
+  phases.reserve(kFrames);
+  landings.reserve(kFrames);
+  for (int i = 0; i < kFrames; ++i) {
+    Frame();
+    counts.push_back(test::AllocationCount());
+    phases.push_back(now());
+    landings.push_back(gLandings);
+  }
+  // A phase of 2.5 s or more is counted from 2.1 s to 2.4 s in, when its
+  // opening has long played out; a shorter one of 0.8 s or more from 0.5 s
+  // to 0.75 s; either only once a landing's feedback (2 s of sounds, the
+  // points flying in and out, the count) is over.
+  std::set<std::pair<int, int>> seen;  // (camera, menu) of the phases counted
+  std::size_t lastLanding = 0;
+  for (std::size_t begin = 0; begin < phases.size();) {
+    std::size_t end = begin;
+    while (end < phases.size() && phases[end] == phases[begin]) ++end;
+    for (std::size_t i = begin; i < end; ++i)
+      if (i > 0 && landings[i] != landings[i - 1]) lastLanding = i;
+    const std::size_t length = end - begin;
+    const std::size_t from = begin + (length >= 150 ? 125 : 30), to = from + 20;
+    if (length >= 50 && to < end && (lastLanding == 0 || from >= lastLanding + 125)) {
+      const Phase& p = phases[begin];
+      seen.insert({p.cam, p.menu});
+      EXPECT_EQ(counts[to] - counts[from], 0)
+          << "camera " << p.cam << ", menu " << p.menu << ", status " << p.status << ", after event " << p.events;
+    }
+    begin = end;
+  }
+  using M = MenuIdentifier;
+  using C = GameMain::CamType;
+  const auto at = [](C c, M m) { return std::make_pair(static_cast<int>(c), static_cast<int>(m)); };
+  for (const auto& want : {at(C::Start, M::Main), at(C::Start, M::Tutorial), at(C::Start, M::GameMode),
+                           at(C::Start, M::TutorialModeTwo), at(C::Game, M::Ready), at(C::Dart, M::ScoreCollect),
+                           at(C::Role, M::Ready), at(C::Start, M::SwitchPlayer), at(C::End, M::Ready),
+                           at(C::End, M::End), at(C::Start, M::TutorialModeOne)})
+    EXPECT_TRUE(seen.count(want)) << "camera " << want.first << ", menu " << want.second << " never counted";
   engine::Log::SetSink(previous);
 }
 
