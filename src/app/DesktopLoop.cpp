@@ -62,6 +62,8 @@ int RunDesktop(const Options& options) {
   std::string error;
   desktop::WindowOptions windowOptions;
   windowOptions.fullscreen = options.fullscreen && !offscreen;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
   auto window = desktop::Window::open(windowOptions, error);
   if (!window) {
     std::fprintf(stderr, "darts: %s\n", error.c_str());

@@ -13,7 +13,7 @@ namespace app {
 int RunHeadless(const Options& options) {
   std::string error;
   engine::ManualClock clock;  // real time moves with the fixed frame step
-  auto world = OpenWorld(options, 1280, 720, error, &clock);
+  auto world = OpenWorld(options, options.width, options.height, error, &clock);
   if (!world) {
     std::fprintf(stderr, "darts: %s\n", error.c_str());
     return 2;

@@ -53,6 +53,8 @@ std::string Usage() {
          "                    logo, which opens DartsGame; DartsGame with --start)\n"
          "  --frames N        run N frames, then exit (default: run until quit)\n"
          "  --fullscreen      open the window fullscreen (F11 toggles it, Escape quits)\n"
+         "  --size WxH        the window's size in pixels (default: 1280x720; 720x1280 stands\n"
+         "                    a phone up)\n"
          "  --offscreen       render without a display, on Mesa's software renderer\n"
          "                    (SDL's offscreen video driver); pair with --frames and --screenshot\n"
          "  --screenshot PNG  write the last frame to a PNG file (window or --offscreen)\n"
@@ -121,6 +123,15 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       if (!value(v)) return r;
       if (!ParseTimes(v, o.screenshotAt)) {
         r.error = "--screenshot-at takes game times in seconds, 0 or more, split by commas (1,3,8.5)";
+        return r;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return r;
+      const std::size_t x = v.find('x');
+      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
+          !ParseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
+          o.height > 8192) {
+        r.error = "--size takes WIDTHxHEIGHT in pixels, each from 16 to 8192 (1920x1080, 720x1280)";
         return r;
       }
     } else if (a == "--scene") {

@@ -30,6 +30,8 @@ struct Options {
   std::vector<float> screenshotAt;  // game times (s) to write screenshot-T.png at instead
   bool stats = false;           // print the median and 99th percentile frame time at exit
   bool fullscreen = false;      // open the window fullscreen (F11 toggles)
+  int width = 1280;             // window (or offscreen picture) size, pixels
+  int height = 720;
   bool help = false;
   std::int32_t start = -1;              // --start: -1 the menus, 0 a single-player match, 1 a two-player match
   BodySource body = BodySource::None;   // --body: who stands in front of the camera

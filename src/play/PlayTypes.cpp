@@ -10,6 +10,7 @@
 #include "play/EndCameraControl.h"
 #include "play/Factory.h"
 #include "play/HandController.h"
+#include "play/MoveFromTo.h"
 #include "play/PlayerController.h"
 #include "play/SoundManager.h"
 #include "play/Splash.h"
@@ -24,6 +25,7 @@ void RegisterPlayTypes(engine::TypeRegistry& types) {
   types.Register<DartBoardBuilder>();
   types.Register<PlayerController>();
   types.Register<HandController>();
+  types.Register<MoveFromTo>();
   types.Register<SoundManager>();
   types.Register<Splash>();
   types.Register<StartCamControl>();

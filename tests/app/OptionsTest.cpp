@@ -56,6 +56,15 @@ TEST(FrameTimes, MedianAndPercentileByNearestRank) {
       << times.Summary();
 }
 
+TEST(Options, TheWindowSizeIsWidthByHeight) {
+  const auto r = app::ParseOptions({"--size", "720x1280"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.width, 720);
+  EXPECT_EQ(r.options.height, 1280);
+  for (auto bad : {"720", "x1280", "0x10", "720x", "99999x10", "7a0x10"})
+    EXPECT_NE(app::ParseOptions({"--size", bad}).error, "") << bad;
+}
+
 TEST(Options, ScreenshotsAtGameTimesAreNamedByTheirTime) {
   const auto r = app::ParseOptions({"--offscreen", "--screenshot", "out/shot.png", "--screenshot-at", "1,3,8.5"});
   ASSERT_EQ(r.error, "");

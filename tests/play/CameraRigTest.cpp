@@ -8,6 +8,7 @@
 #include "game/GameEventManager.h"
 #include "play/DartCameraControl.h"
 #include "play/EndCameraControl.h"
+#include "play/MoveFromTo.h"
 #include "play/StartCamControl.h"
 #include "support/WorldFixture.h"
 
@@ -129,6 +130,43 @@ TEST_F(Rigs, TheStartCameraShowsOneAvatarAtATime) {
   EXPECT_FALSE(a2.activeSelf());
   rig.HidePlayerAvatar();
   EXPECT_FALSE(a1.activeSelf());
+}
+
+// The looping mover: 51 moving frames from start to end, a second's rest,
+// then again from the start, which is read anew for every pass.
+TEST_F(Rigs, TheMoverSlidesFromStartToEndAgainAndAgain) {
+  engine::SceneObject& from = world.CreateObject("From");
+  engine::SceneObject& to = world.CreateObject("To");
+  to.transform().SetPosition({1.0f, 0.0f, 0.0f});
+  engine::SceneObject& moved = world.CreateObject("Moved");
+  engine::SceneObject& holder = world.CreateObject("Mover");
+  holder.SetActive(false);
+  MoveFromTo& mover = holder.Add<MoveFromTo>();
+  mover.tran_start = &from;
+  mover.tran_end = &to;
+  mover.tran_movable = &moved;
+  holder.SetActive(true);  // the pass starts when it is enabled
+  EXPECT_EQ(moved.transform().position().x, 0.0f);
+  int frames = 0;
+  while (mover.GetRate() < 1.0f && frames < 200) {
+    Frames(1, 1.0f / 60.0f);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 50);  // 51 moving frames, the first when it was enabled
+  const float last = moved.transform().position().x;
+  EXPECT_LT(last, 1.0f);  // never quite at the end
+  EXPECT_GT(last, 0.99999f);
+  from.transform().SetPosition({0.0f, 2.0f, 0.0f});
+  Frames(58, 1.0f / 60.0f);  // resting
+  EXPECT_EQ(moved.transform().position().x, last);
+  Frames(4, 1.0f / 60.0f);  // the next pass, from the start that moved
+  EXPECT_GT(moved.transform().position().y, 1.9f);
+  EXPECT_LT(moved.transform().position().x, 0.1f);
+  // Disabled, it stops where it is.
+  holder.SetActive(false);
+  const engine::vec3 at = moved.transform().position();
+  Frames(10, 1.0f / 60.0f);
+  EXPECT_EQ(moved.transform().position(), at);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the game's canvas of menus ("CanvasGame") into scenes/DartsGame.json.
 
-The canvas is laid out for a 1280x720 reference and expands to any window
-shape: the whole reference always shows, centred. Every screen's texts are
+The canvas is laid out for a 1280x720 screen whose middle 980 units hold
+every menu; it scales so that those 980x720 always show, centred, on any
+window shape (16:9, 4:3, 21:9, a 9:16 phone), while the play display keeps
+to the screen's corners. Every screen's texts are
 terms of scenes/Localization/Terms.csv. Run it after changing the layout:
 
     tools/ui/make_menus.py [scenes/DartsGame.json]
@@ -367,7 +369,7 @@ def canvas(old):
     return {
         "name": "CanvasGame",
         "behaviours": [{"type": "Canvas", "worldCamera": "UICamera", "sortingOrder": 10,
-                        "referenceResolution": [1280, 720], "expand": True}],
+                        "referenceResolution": [980, 720], "expand": True}],
         "children": menus + [setup_menu(), input_tutorial(), input_shape(), cursor],
     }
 
