@@ -35,7 +35,9 @@ bool StartMatchNow(engine::World& world, std::int32_t playMode) {
   // countdown's end (throwing allowed).
   GameEventManager::startCamEnd();
   GameEventManager::readyEnd();
-  // The countdown is skipped too: it would start play a second time.
+  // The set-up guide and the countdown are skipped too (the countdown would
+  // start play a second time).
+  if (UIManager* ui = UIManager::Instance()) ui->DismissSetup();
   if (UIManager* ui = UIManager::Instance())
     if (engine::SceneObject* ready = ui->GetMenu(MenuIdentifier::Ready))
       if (auto* screen = ready->Get<UI_Ready>()) {

@@ -203,7 +203,8 @@ void UIManager::ShowGestureHint() {
 void UIManager::DismissSetup() {
   if (UI_SetupInst) UI_SetupInst->StopAllSequences();
   SetActive(SetupMenu, false);
-  SetActive(InputTutorialMenu, true);
+  // The gesture guide comes up with the menus it explains, not over play.
+  ShowInputTutorial(CurrentActiveUI ? CurrentMenuIdentifier : MenuIdentifier::Max);
 }
 
 bool UIManager::DispatchInput() {

@@ -77,6 +77,8 @@ class UIManager : public SingletonMono<UIManager> {
   engine::SceneObject* GetMenu(MenuIdentifier id) const;
   UI_Play* GetPlayScreen() const { return UI_PlayInst.get(); }
   bool IsSetupShown() const;
+  // Hides the set-up guide for good, as the player's first confirm does.
+  void DismissSetup();
 
   // The remainder of the player about to throw, for the score screen until
   // that player's first dart lands (a turn may time out with none).
@@ -109,7 +111,6 @@ class UIManager : public SingletonMono<UIManager> {
   void ShowGestureHint();
   bool DispatchInput();  // true when an action happened
   void DispatchPointer();
-  void DismissSetup();
   void ShowInputTutorial(MenuIdentifier menu);
   UI_Base* CurrentScreen() const;
   bool IsCurrent(MenuIdentifier id) const { return CurrentActiveUI && CurrentMenuIdentifier == id; }

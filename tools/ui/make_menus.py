@@ -195,10 +195,10 @@ def pause_menu():
                                "ButtonContinueSelect": "CanvasGame/PauseMenu/PauseBg/Continue/ButtonContinueSelect",
                                "ButtonBackSelect": "CanvasGame/PauseMenu/PauseBg/Back/ButtonBackSelect"}], [
         shade(),
-        image("PauseBg", ATLAS + "panel_bg", size=(600, 440), children=[
+        image("PauseBg", ATLAS + "panel_bg", size=(700, 440), children=[
             text("Title", "PauseText", pos=(0, 150), size=(540, 70), font=54, color=GOLD),
             cont, back,
-            hint("ChooseConfirmHintText", (0, -185), width=560, font=20),
+            hint("ChooseConfirmHintText", (0, -180), width=660, font=18),
         ]),
     ])
 
