@@ -30,6 +30,8 @@ bool Localization::Load(engine::Resources& resources, std::string_view path) {
     engine::Log::Error("Localization: " + std::string(path) + ": " + error);
     return false;
   }
+  for (const std::string& fault : table->faults())
+    engine::Log::Warning("Localization: " + std::string(path) + ": " + fault);
   SetTable(std::move(*table));
   return true;
 }
@@ -62,10 +64,13 @@ bool Localization::SetCurrentLanguage(std::string_view name) {
 
 std::string Localization::Translate(std::string_view term) {
   if (const std::string* t = table_.Find(term, currentIndex_)) return *t;
+  // Missing in this language: the English text, else the term itself.
+  const std::string* english = table_.Find(term, table_.LanguageIndex(kFallbackLanguage));
   std::string key = current_ + "/" + std::string(term);
   if (reported_.insert(std::move(key)).second)
-    engine::Log::Warning("Localization: no translation of '" + std::string(term) + "' in " + current_);
-  return std::string(term);
+    engine::Log::Warning("Localization: no translation of '" + std::string(term) + "' in " + current_ +
+                         (english ? "; English is shown" : ""));
+  return english ? *english : std::string(term);
 }
 
 namespace {

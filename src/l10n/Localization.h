@@ -38,6 +38,7 @@ class Localization {
 
   // The localisation of that world (its table read on first use).
   static Localization& Of(engine::World& world);
+  static constexpr std::string_view kFallbackLanguage = "English";  // shown where a language lacks a term
 
   // Reads the table from a resource path; on a fault the old table stays and
   // the fault is logged. Returns whether it was read.

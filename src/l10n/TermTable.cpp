@@ -4,9 +4,11 @@ namespace l10n {
 
 namespace {
 
-// Splits CSV text into rows of fields. False and a message on an unclosed quote.
-bool SplitRows(std::string_view text, std::vector<std::pair<int, std::vector<std::string>>>& rows,
-               std::string& error) {
+// Splits CSV text into rows of fields. A row with broken quoting is left
+// out, with a message naming its line in `faults`; an unclosed quote loses
+// the rest of the text from its row on.
+void SplitRows(std::string_view text, std::vector<std::pair<int, std::vector<std::string>>>& rows,
+               std::vector<std::string>& faults) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // UTF-8 byte order mark
   std::vector<std::string> row;
   std::string field;
@@ -29,6 +31,16 @@ bool SplitRows(std::string_view text, std::vector<std::pair<int, std::vector<std
     rowHasData = false;
     wasQuoted = false;
   };
+  // Drops the row under way up to the end of its line.
+  auto skipRow = [&](std::size_t& i, const char* why) {
+    faults.push_back("line " + std::to_string(line) + ": " + why + "; the row is left out");
+    while (i < text.size() && text[i] != '\n') ++i;
+    row.clear();
+    field.clear();
+    rowHasData = false;
+    wasQuoted = false;
+    rowLine = ++line;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (quoted) {
@@ -48,8 +60,8 @@ bool SplitRows(std::string_view text, std::vector<std::pair<int, std::vector<std
     switch (c) {
       case '"':
         if (!field.empty() || wasQuoted) {
-          error = "line " + std::to_string(line) + ": a quote inside an unquoted field";
-          return false;
+          skipRow(i, "a quote inside an unquoted field");
+          break;
         }
         quoted = wasQuoted = rowHasData = true;
         break;
@@ -65,26 +77,26 @@ bool SplitRows(std::string_view text, std::vector<std::pair<int, std::vector<std
         break;
       default:
         if (wasQuoted) {
-          error = "line " + std::to_string(line) + ": text after a closing quote";
-          return false;
+          skipRow(i, "text after a closing quote");
+          break;
         }
         field += c;
         rowHasData = true;
     }
   }
   if (quoted) {
-    error = "line " + std::to_string(rowLine) + ": a quoted field is not closed";
-    return false;
+    faults.push_back("line " + std::to_string(rowLine) + ": a quoted field is not closed; the rest is left out");
+    return;
   }
   endRow();
-  return true;
 }
 
 }  // namespace
 
 std::optional<TermTable> TermTable::Parse(std::string_view csv, std::string& error) {
   std::vector<std::pair<int, std::vector<std::string>>> rows;
-  if (!SplitRows(csv, rows, error)) return std::nullopt;
+  std::vector<std::string> faults;
+  SplitRows(csv, rows, faults);
   std::erase_if(rows, [](const auto& r) { return !r.second.empty() && r.second[0].starts_with('#'); });
   if (rows.empty()) {
     error = "no header row (Term,<language>,...)";
@@ -96,6 +108,7 @@ std::optional<TermTable> TermTable::Parse(std::string_view csv, std::string& err
     return std::nullopt;
   }
   TermTable table;
+  table.faults_ = std::move(faults);
   for (std::size_t i = 1; i < header.size(); ++i) {
     if (header[i].empty() || table.LanguageIndex(header[i]) >= 0) {
       error = "line " + std::to_string(rows.front().first) + ": language " + std::to_string(i) +
@@ -106,13 +119,14 @@ std::optional<TermTable> TermTable::Parse(std::string_view csv, std::string& err
   }
   for (std::size_t r = 1; r < rows.size(); ++r) {
     auto& [line, cells] = rows[r];
+    // A broken row costs only itself.
     if (cells[0].empty()) {
-      error = "line " + std::to_string(line) + ": a row without a term";
-      return std::nullopt;
+      table.faults_.push_back("line " + std::to_string(line) + ": a row without a term; the row is left out");
+      continue;
     }
     if (cells.size() > header.size()) {
-      error = "line " + std::to_string(line) + ": more cells than languages";
-      return std::nullopt;
+      table.faults_.push_back("line " + std::to_string(line) + ": more cells than languages; the row is left out");
+      continue;
     }
     std::vector<std::string> translations(table.languages_.size());
     for (std::size_t i = 1; i < cells.size(); ++i) translations[i - 1] = std::move(cells[i]);

@@ -22,8 +22,11 @@ namespace l10n {
 
 class TermTable {
  public:
-  // Parses the file's text; none and a message naming the line on a fault.
+  // Parses the file's text; none and a message naming the line when the
+  // header is missing or broken. A broken row below it is left out and
+  // named in faults().
   static std::optional<TermTable> Parse(std::string_view csv, std::string& error);
+  const std::vector<std::string>& faults() const { return faults_; }
 
   const std::vector<std::string>& languages() const { return languages_; }
   // Index of a language by its exact name, or -1.
@@ -37,6 +40,7 @@ class TermTable {
  private:
   std::vector<std::string> languages_;
   std::map<std::string, std::vector<std::string>, std::less<>> terms_;  // term -> one cell per language
+  std::vector<std::string> faults_;  // rows left out, by line
 };
 
 }  // namespace l10n

@@ -43,7 +43,7 @@ TEST(TermTable, ReadsQuotedCellsCommentsAndLineEndings) {
   EXPECT_EQ(table->Find("Hello", 2), nullptr);
 }
 
-TEST(TermTable, RefusesBrokenFilesNamingTheLine) {
+TEST(TermTable, RefusesAMissingOrBrokenHeaderNamingTheLine) {
   struct Case {
     const char* csv;
     const char* error;
@@ -52,16 +52,37 @@ TEST(TermTable, RefusesBrokenFilesNamingTheLine) {
       {"Key,English\n", "line 1: the header must be Term,<language>,..."},
       {"Term\n", "line 1: the header must be Term,<language>,..."},
       {"Term,English,English\n", "line 1: language 2 is empty or named twice"},
-      {"Term,English\nA,\"open\n\nB,b\n", "line 2: a quoted field is not closed"},
-      {"Term,English\nA,x\"y\"\n", "line 2: a quote inside an unquoted field"},
-      {"Term,English\nA,\"x\"y\n", "line 2: text after a closing quote"},
-      {"Term,English\n\nA,a,b\n", "line 3: more cells than languages"},
-      {"Term,English\n,a\n", "line 2: a row without a term"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(TermTable::Parse(c.csv, error)) << c.csv;
     EXPECT_EQ(error, c.error) << c.csv;
+  }
+}
+
+// A broken row costs only itself: the rows around it load, and the fault
+// names its line.
+TEST(TermTable, LeavesOutABrokenRowAndKeepsTheRest) {
+  struct Case {
+    const char* csv;
+    const char* fault;
+    bool lastKept;  // the row after the broken one loads
+  } cases[] = {
+      {"Term,English\nA,\"open\n\nB,b\n", "line 3: a quoted field is not closed; the rest is left out", false},
+      {"Term,English\nA,x\"y\"\nZ,z\n", "line 3: a quote inside an unquoted field; the row is left out", true},
+      {"Term,English\nA,\"x\"y\nZ,z\n", "line 3: text after a closing quote; the row is left out", true},
+      {"Term,English\n\nA,a,b\nZ,z\n", "line 4: more cells than languages; the row is left out", true},
+      {"Term,English\n,a\nZ,z\n", "line 3: a row without a term; the row is left out", true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    // A good row first (line 2), then the case's rows from line 3 on.
+    const auto table = TermTable::Parse(std::string("Term,English\nFirst,1\n") + (c.csv + 13), error);
+    ASSERT_TRUE(table) << c.csv;
+    EXPECT_EQ(table->faults(), (std::vector<std::string>{c.fault})) << c.csv;
+    EXPECT_NE(table->Find("First", 0), nullptr) << c.csv;
+    EXPECT_EQ(table->Find("A", 0), nullptr) << c.csv;
+    EXPECT_EQ(table->Find("Z", 0) != nullptr, c.lastKept) << c.csv;
   }
 }
 
@@ -124,6 +145,21 @@ TEST_F(LocalizationTest, AMissingTermShowsItsNameAndIsLoggedOncePerLanguage) {
   EXPECT_EQ(loc().Translate("NoSuchTerm"), "NoSuchTerm");
   EXPECT_EQ(log.Count("Localization: no translation of 'NoSuchTerm' in Chinese"), 1);
   EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(LocalizationTest, ATermMissingFromALanguageShowsItsEnglishOnce) {
+  std::string error;
+  auto table = TermTable::Parse("Term,English,Chinese,Russian\nHello,Hello,,Привет\n", error);
+  ASSERT_TRUE(table);
+  loc().SetTable(std::move(*table));
+  ASSERT_TRUE(loc().SetCurrentLanguage("Chinese"));
+  engine::LogCapture log;
+  EXPECT_EQ(loc().Translate("Hello"), "Hello");
+  EXPECT_EQ(loc().Translate("Hello"), "Hello");
+  EXPECT_EQ(log.Count("Localization: no translation of 'Hello' in Chinese; English is shown"), 1);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  ASSERT_TRUE(loc().SetCurrentLanguage("Russian"));
+  EXPECT_EQ(loc().Translate("Hello"), "Привет");
 }
 
 TEST_F(LocalizationTest, ProviderAnswersParametersUntilItUnregisters) {
