@@ -148,8 +148,11 @@ int RunDesktop(const Options& options) {
     if (offscreen) {
       renderer->finish();  // nothing waits for a display: the frame's time is its drawing
     } else {
+      // The scene's target frame rate, if it sets one below the guard's.
+      const int target = world->targetFrameRate();
+      const double shortest = target > 0 ? std::max(kShortestFrame, 1.0 / target) : kShortestFrame;
       const double spent = Seconds(Clock::now() - start);
-      if (spent < kShortestFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kShortestFrame - spent));
+      if (spent < shortest) std::this_thread::sleep_for(std::chrono::duration<double>(shortest - spent));
     }
     if (options.frames >= 0 && frame + 1 == options.frames) times.Add(Seconds(Clock::now() - start));
   }

@@ -68,6 +68,9 @@ class World {
   const GameTime& time() const { return time_; }
   double RealTime() const { return realClock_->Seconds(); }
   void SetTimeScale(float scale) { time_.timeScale = scale; }
+  // Frames a second the window draws at most; 0 or less: as the display shows them.
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int targetFrameRate() const { return targetFrameRate_; }
   using FrameHook = std::function<void(World&)>;
   // A hook added while the hooks run joins them from the next frame on.
   void AddFrameHook(FrameHook hook) { (runningHooks_ ? laterHooks_ : hooks_).push_back(std::move(hook)); }
@@ -222,6 +225,7 @@ class World {
   std::vector<std::shared_ptr<const Template>> templates_;
   std::string sceneName_;
   std::string pendingScene_;
+  int targetFrameRate_ = 0;
   std::vector<SceneLoadedHook> sceneLoadedHooks_;
   World* previousCurrent_ = nullptr;
 };

@@ -1,8 +1,14 @@
 #include "ui/UiTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "ui/CursorEffect.h"
+#include "ui/DartLocalizeParameters.h"
+#include "ui/DistanceNotifier.h"
+#include "ui/ImageFlash.h"
 #include "ui/MenuOption.h"
 #include "ui/SetupUIManager.h"
+#include "ui/ShowFPS.h"
+#include "ui/TutorialNotifier.h"
 #include "ui/UIManager.h"
 #include "ui/UI_CollectScore.h"
 #include "ui/UI_GameMode.h"
@@ -13,6 +19,7 @@
 #include "ui/UI_Start.h"
 #include "ui/UI_SwitchPlayer.h"
 #include "ui/UI_Tutorial.h"
+#include "ui/UVFlowEffect.h"
 
 void RegisterUiTypes(engine::TypeRegistry& types) {
   types.Register<UIManager>();
@@ -27,4 +34,11 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
   types.Register<UI_Tutorial>();
   types.Register<UI_Ready>();
   types.Register<UI_Play>();
+  types.Register<CursorEffect>();
+  types.Register<DistanceNotifier>();
+  types.Register<TutorialNotifier>();
+  types.Register<ImageFlash>();
+  types.Register<UVFlowEffect>();
+  types.Register<ShowFPS>();
+  types.Register<DartLocalizeParameters>();
 }

@@ -66,7 +66,9 @@ TEST_F(GameFrameAllocation, AFrameInPlayAllocatesNothing) {
       std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
   Frame();
   ASSERT_TRUE(app::StartMatchNow(world, 0));
-  for (int i = 0; i < 300; ++i) Frame();
+  // Past the sixth second, when the throwing hint comes up with its
+  // picture sequence: the steady state of play with nobody scoring.
+  for (int i = 0; i < 420; ++i) Frame();
   PlayerController& player = *PlayerController::Instance();
   ASSERT_TRUE(player.IsPlaying());
   EXPECT_GT(player.GetCursorImage()->color.a, 0.99f);  // the cursor is over the board

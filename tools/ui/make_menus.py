@@ -92,10 +92,12 @@ def shade():
     return image("Shade", color=SHADE, stretch=((0, 0), (1, 1)), size=(0, 0))
 
 
-def button(name, term, select_name, pos, option, selected, size=(330, 88)):
+def button(name, term, select_name, pos, option, selected, size=(330, 88), pulse=False):
     """An option: its face, its selection mark (enabled when selected) and its label.
     The face catches the pointer; MenuOption tells the menu manager which option it is."""
-    mark = image(select_name, ATLAS + "button_select", size=(size[0] + 24, size[1] + 24), enabled=selected)
+    flash = [{"type": "ImageFlash", "Color1": [1, 1, 1, 1], "Color2": [1, 0.8, 0.35, 0.55]}] if pulse else None
+    mark = image(select_name, ATLAS + "button_select", size=(size[0] + 24, size[1] + 24), enabled=selected,
+                 extra=flash)
     label = text("Label", term, size=(size[0] - 24, size[1]), font=34)
     return image(name, ATLAS + "button_bg", pos, size, hit=True, children=[mark, label],
                  extra=[{"type": "MenuOption", "option": option}])
@@ -112,7 +114,7 @@ def main_menu():
         shade(),
         image("Logo", "UI/Splash/logo", pos=(0, 150), size=(250, 250)),
         text("Title", "TitleText", pos=(0, -10), size=(900, 90), font=72, color=GOLD),
-        button("Start", "StartButtonText", "StartSelect", (0, -130), 0, True, size=(360, 92)),
+        button("Start", "StartButtonText", "StartSelect", (0, -130), 0, True, size=(360, 92), pulse=True),
         hint("StartText", (0, -225)),
     ], active=True)
 
@@ -280,9 +282,13 @@ def play_menu():
         text("Round_Count", None, "1", pos=(-20, 0), size=(90, 50), font=40, color=GOLD, align=RIGHT,
              anchor=(1, 0.5), pivot=(1, 0.5)),
     ], pos=(-24, -140), size=(360, 50), anchor=(1, 1), pivot=(1, 1), active=False)
-    tutorial_panel = image("Tutorial_Panel", color=[0.03, 0.05, 0.12, 0.6], pos=(0, 24), size=(900, 56),
-                           anchor=(0.5, 0), pivot=(0.5, 0), active=False,
-                           children=[text("Text", "ThrowHintText", size=(880, 50), font=22, color=WHITE)])
+    tutorial_panel = image("Tutorial_Panel", color=[0.03, 0.05, 0.12, 0.6], pos=(0, 24), size=(900, 96),
+                           anchor=(0.5, 0), pivot=(0.5, 0), active=False, children=[
+                               image("Throw", "UI/Tutorial/throw_1", pos=(-390, 0), size=(90, 90), extra=[{
+                                   "type": "TutorialNotifier", "ClipInterval": 0.45,
+                                   "ClipList": ["UI/Tutorial/throw_1", "UI/Tutorial/throw_2", "UI/Tutorial/throw_3"],
+                                   "ClipImage": base + "Tutorial_Panel/Throw"}]),
+                               text("Text", "ThrowHintText", pos=(50, 0), size=(780, 90), font=22, color=WHITE)])
     pause_panel = image("Pause_Panel", ATLAS + "pause_icon", pos=(0, -30), size=(80, 80), anchor=(0.5, 1),
                         pivot=(0.5, 1), active=False, color=[1, 1, 1, 0.85], children=[
                             image("Pause_Progress_Image", ATLAS + "CursorProgress", size=(112, 112), color=GOLD,
@@ -348,8 +354,35 @@ def input_shape():
                  ])
 
 
+def distance_hints():
+    """Where to stand: one panel per hint, shown by the distance notifier."""
+    def panel(name, sprite, term):
+        return image(name, color=[0.03, 0.05, 0.12, 0.78], size=(560, 120), active=False, children=[
+            image("Picture", HUD + sprite, pos=(-210, 0), size=(100, 100)),
+            text("Text", term, pos=(60, 0), size=(400, 100), font=30, align=LEFT),
+        ])
+    base = "CanvasGame/DistanceHints/"
+    return group("DistanceHints", [
+        panel("TooClose", "too_close", "TooCloseText"), panel("TooFar", "too_far", "TooFarText"),
+        panel("TooLeft", "too_left", "TooLeftText"), panel("TooRight", "too_right", "TooRightText"),
+        panel("LostTracking", "lost_tracking", "LostTrackingText"),
+    ], pos=(0, -150), size=(560, 120), anchor=(0.5, 1), pivot=(0.5, 0.5), extra=[{
+        "type": "DistanceNotifier", "_tooClosePanel": base + "TooClose", "_tooFarPanel": base + "TooFar",
+        "_tooLeftPanel": base + "TooLeft", "_tooRightPanel": base + "TooRight",
+        "_lostTrackingPanel": base + "LostTracking"}])
+
+
+def cursor_effect(cursor):
+    """The hand cursor pulses while it is held still in play."""
+    behaviours = [b for b in cursor["behaviours"] if b["type"] != "CursorEffect"]
+    behaviours.append({"type": "CursorEffect", "FlashColor1": [1, 1, 1, 1], "FlashColor2": [1.0, 0.82, 0.25, 1],
+                       "DetectFlashTime": 0.6, "DetectFlashOffset": 2.0, "FlashSpeed": 8.0,
+                       "FlashScale": [1.2, 1.2, 1], "NormalScale": [1, 1, 1]})
+    return dict(cursor, behaviours=behaviours)
+
+
 def canvas(old):
-    cursor = next(c for c in old.get("children", []) if c["name"] == "Cursor")
+    cursor = cursor_effect(next(c for c in old.get("children", []) if c["name"] == "Cursor"))
     menus = [
         main_menu(), mode_menu(), switch_menu(), result_menu(), play_menu(),
         tutorial("TutorialMenu", "TutorialText", [("UI/Tutorial/confirm", "ConfirmHintText"),
@@ -368,9 +401,13 @@ def canvas(old):
     ]
     return {
         "name": "CanvasGame",
+        # The canvas also carries the game's answers to the parameters of
+        # translated texts, and the frame rate: a desktop player expects
+        # the display's rate, so the cap is above any common display.
         "behaviours": [{"type": "Canvas", "worldCamera": "UICamera", "sortingOrder": 10,
-                        "referenceResolution": [980, 720], "expand": True}],
-        "children": menus + [setup_menu(), input_tutorial(), input_shape(), cursor],
+                        "referenceResolution": [980, 720], "expand": True},
+                       {"type": "DartLocalizeParameters"}, {"type": "ShowFPS", "TargetFrame": 240}],
+        "children": menus + [distance_hints(), setup_menu(), input_tutorial(), input_shape(), cursor],
     }
 
 
