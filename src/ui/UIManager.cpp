@@ -208,6 +208,13 @@ void UIManager::DismissSetup() {
 }
 
 bool UIManager::DispatchInput() {
+  // The pause ring shows only while the pause row below applies.
+  const bool playRow = !IsSetupShown() && !IsCurrent(MenuIdentifier::SwitchPlayer) &&
+                       !IsCurrent(MenuIdentifier::Tutorial) && !IsCurrent(MenuIdentifier::TutorialModeOne) &&
+                       !IsCurrent(MenuIdentifier::TutorialModeTwo) && !IsCurrent(MenuIdentifier::Main) &&
+                       !IsCurrent(MenuIdentifier::GameMode) && !IsCurrent(MenuIdentifier::End) &&
+                       !IsCurrent(MenuIdentifier::Pause);
+  if (!playRow && UI_PlayInst) UI_PlayInst->ShowPauseProgress(0.0f);
   const engine::InputState& in = world().input();
   GestureListener* g = gestureListener.get();
   const bool newTouch = in.touchCount() > 0 && in.GetTouch(0).phase == engine::TouchPhase::Began;
