@@ -140,22 +140,23 @@ def mode_menu():
     ])
 
 
-def gesture_row(pictures, y, width=220):
-    """Pictures of gestures side by side, each with its caption."""
+def gesture_row(pictures, y):
+    """Pictures of gestures side by side, each with its caption beneath."""
     n = len(pictures)
+    width = 880 / n
     items = []
     for i, (sprite, term) in enumerate(pictures):
         x = (i - (n - 1) / 2) * width
-        items.append(image("Picture%d" % i, sprite, pos=(x, y + 30), size=(150, 150)))
-        items.append(text("Caption%d" % i, term, pos=(x, y - 80), size=(width - 16, 70), font=20, color=SOFT))
+        items.append(image("Picture%d" % i, sprite, pos=(x, y + 40), size=(140, 140)))
+        items.append(text("Caption%d" % i, term, pos=(x, y - 70), size=(width - 20, 80), font=19, color=SOFT))
     return items
 
 
 def tutorial(name, title, pictures, rule=None):
     body = [text("Title", title, pos=(0, 185), size=(860, 60), font=46, color=GOLD)]
-    body += gesture_row(pictures, 30 if rule else 0)
+    body += gesture_row(pictures, 40 if rule else 0)
     if rule:
-        body.append(text("Rule", rule, pos=(0, -130), size=(840, 70), font=26))
+        body.append(text("Rule", rule, pos=(0, -138), size=(860, 64), font=23))
     body.append(hint("TutorialConfirmHintText", (0, -190), width=860, font=22))
     return full(name, [{"type": "UI_Tutorial", "TutorialImage": "CanvasGame/%s/Panel" % name}], [
         shade(),
