@@ -20,6 +20,7 @@
 #include "engine/World.h"
 #include "input/ARInputController.h"
 #include "input/ARSession.h"
+#include "game/FieldType.h"
 #include "game/GameEventManager.h"
 #include "match/GameMain.h"
 #include "play/Factory.h"
@@ -84,5 +85,72 @@ void BM_GameFrameInPlay(benchmark::State& state) {
   engine::Log::SetSink(previous);
 }
 BENCHMARK(BM_GameFrameInPlay);
+
+// The same in a two-player match with the display busy: the player stands
+// too close (the stance hint is up), and a dart lands every second, so the
+// score counts down, the pop-up comes and goes and the landing's feedback
+// plays. The landing frame itself (the hub event, its timed sequences) is
+// outside the timing; every frame after it, the count and the pop-up's
+// moves included, is timed and counted.
+void BM_GameFrameHudCountingWithStanceHint(benchmark::State& state) {
+  const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+  ResetClassState();
+  {
+    engine::ManualClock clock;
+    engine::WorldConfig config;
+    config.realClock = &clock;
+    engine::World world(config);
+    app::RegisterGameTypes(world.types());
+    if (!world.LoadScene("DartsGame").ok) {
+      state.SkipWithError("DartsGame did not load");
+      return;
+    }
+    GameMain* game = world.FindFirst<GameMain>();
+    game->TurnTime_Two = 1e9f;
+    game->RoundDartCount_Double = 1 << 30;  // the turn never ends during the run
+    ar::PerformerScript script;
+    script.Then(ar::act::WalkTo{{0.0f, -0.9f}, 1.0}).Then(ar::act::Stand{1e9});  // too close
+    world.FindFirst<ARInputController>()->Session()->SetSource(
+        std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
+    auto step = [&] {
+      clock.Advance(kFrame);
+      world.Step(kFrame);
+      world.input().BeginFrame();
+    };
+    step();
+    app::StartMatchNow(world, 1);
+    int frame = 0;
+    auto land = [&] {
+      // 1 point a dart: 300 darts before the remainder runs out.
+      if (game->GetPlayerScore_1() <= 1) return;
+      GameEventManager::dartReachBoard(nullptr, 1, FieldType::SINGLE, nullptr);
+    };
+    for (int i = 0; i < 300; ++i) {  // in place, a few darts so every list has its size
+      if (i % 60 == 0) land();
+      step();
+    }
+    long allocations = 0;
+    for (auto _ : state) {
+      if (++frame % 60 == 0) {
+        state.PauseTiming();
+        land();
+        step();
+        state.ResumeTiming();
+      }
+      const long before = test::AllocationCount();
+      step();
+      allocations += test::AllocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    UIManager* ui = UIManager::Instance();
+    state.counters["playing"] = PlayerController::Instance()->IsPlayingTwo() ? 1.0 : 0.0;
+    state.counters["stance_hint"] =
+        world.Find("CanvasGame/DistanceHints/TooClose")->activeSelf() ? 1.0 : 0.0;
+    state.counters["score"] = ui ? ui->GetCurrentPlayerScore() : -1;
+  }
+  ResetClassState();
+  engine::Log::SetSink(previous);
+}
+BENCHMARK(BM_GameFrameHudCountingWithStanceHint)->Iterations(3000);
 
 }  // namespace

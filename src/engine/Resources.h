@@ -44,11 +44,12 @@ class Resources {
 
   template <class R>
   std::shared_ptr<const R> Load(std::string_view path) {
-    const Key key{std::type_index(typeid(R)), std::string(path)};
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const R>(it->second);
+    // Looked up by view: a resource loaded before costs no allocation.
+    const KeyView view{std::type_index(typeid(R)), path};
+    if (auto it = cache_.find(view); it != cache_.end()) return std::static_pointer_cast<const R>(it->second);
     std::shared_ptr<const R> loaded;
     if (auto file = Resolve(path, R::kExtensions)) loaded = R::Load(*file, *this);
-    cache_.emplace(key, loaded);  // a miss is remembered too
+    cache_.emplace(Key{view.first, std::string(path)}, loaded);  // a miss is remembered too
     return loaded;
   }
 
@@ -58,8 +59,17 @@ class Resources {
 
  private:
   using Key = std::pair<std::type_index, std::string>;
+  using KeyView = std::pair<std::type_index, std::string_view>;
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      if (a.first != b.first) return a.first < b.first;
+      return std::string_view(a.second) < std::string_view(b.second);
+    }
+  };
   std::filesystem::path root_;
-  std::map<Key, std::shared_ptr<const void>> cache_;
+  std::map<Key, std::shared_ptr<const void>, KeyLess> cache_;
 };
 
 // The game's data folder: $DARTS_DATA_DIR, else the folder given at build time.
