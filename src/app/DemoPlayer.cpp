@@ -47,6 +47,7 @@ struct DemoMemory {
   int round = 0;       // throws so far
   int results = 0;     // result screens seen
   bool onResult = false;
+  bool playing = false;  // play ran last frame
 };
 
 // A menu gesture, then the hand down again so the recogniser starts afresh.
@@ -154,7 +155,15 @@ bool ConnectBody(engine::World& world, BodySource source, DemoPlan plan) {
     ar::Performer& performer = demo->At(0);
     ar::PerformerScript& script = performer.Script();
     PlayerController* player = PlayerController::Instance();
-    if (player && player->IsPlaying()) {
+    const bool playing = player && player->IsPlaying();
+    if (memory->playing && !playing) {
+      // Play is over (or paused): the throws queued ahead are dropped and
+      // the arm comes down, since an arm held up would also confirm.
+      script.CutAfter(performer.Time());
+      script.Then(ar::act::Stand{.hold = 0.5, .reach = 0.5});
+    }
+    memory->playing = playing;
+    if (playing) {
       // Throw on and on, a few seconds of throws ahead.
       while (script.End() < performer.Time() + kLookAhead) AddDemoRound(w, script, memory->round++);
       return;

@@ -45,4 +45,9 @@ PerformerScript& PerformerScript::At(double start, Action action) {
 
 PerformerScript& PerformerScript::Then(Action action) { return At(cursor_, std::move(action)); }
 
+void PerformerScript::CutAfter(double time) {
+  std::erase_if(actions_, [time](const TimedAction& a) { return a.start > time; });
+  cursor_ = time;
+}
+
 }  // namespace ar

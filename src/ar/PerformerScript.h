@@ -122,6 +122,9 @@ class PerformerScript {
   PerformerScript& At(double start, Action action);  // starts at `start` seconds
   PerformerScript& Then(Action action);              // starts when the previous At/Then action's time is up
   void Reserve(std::size_t actions) { actions_.reserve(actions); }  // room, so a growing script allocates less
+  // Drops the actions that start after `time` (seconds); the next Then
+  // starts at `time`, taking over from wherever the body is then.
+  void CutAfter(double time);
 
   double End() const { return cursor_; }  // when the last At/Then action's time is up
   glm::vec2 Place() const { return place_; }  // where the walks added so far end
