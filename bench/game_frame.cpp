@@ -43,31 +43,48 @@ void ResetClassState() {
   GameMain::CurrentCam = nullptr;
 }
 
+// The game scene with a synthetic player following `script`, stepped one
+// frame at a time with real time moving along.
+struct Game {
+  engine::ManualClock clock;
+  engine::World world;
+  GameMain* game = nullptr;
+
+  Game() : world(Config(clock)) { app::RegisterGameTypes(world.types()); }
+  static engine::WorldConfig Config(const engine::Clock& clock) {
+    engine::WorldConfig config;
+    config.realClock = &clock;
+    return config;
+  }
+  bool Load(ar::PerformerScript script) {
+    if (!world.LoadScene("DartsGame").ok) return false;
+    game = world.FindFirst<GameMain>();
+    world.FindFirst<ARInputController>()->Session()->SetSource(
+        std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
+    return true;
+  }
+  void Step() {
+    clock.Advance(kFrame);
+    world.Step(kFrame);
+    world.input().BeginFrame();
+  }
+};
+
 void BM_GameFrameInPlay(benchmark::State& state) {
   const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
   ResetClassState();
   {
-    engine::ManualClock clock;
-    engine::WorldConfig config;
-    config.realClock = &clock;
-    engine::World world(config);
-    app::RegisterGameTypes(world.types());
-    if (!world.LoadScene("DartsGame").ok) {
-      state.SkipWithError("DartsGame did not load");
-      return;
-    }
-    GameMain* game = world.FindFirst<GameMain>();
-    game->RoundTime_Single = 1e9f;  // the match clock never runs out during the run
+    Game g;
     ar::PerformerScript script;
     script.Then(ar::act::Stand{1.0});
     script.Then(ar::act::PointCursor{.viewport = {0.5f, 0.46f}, .hold = 1e9, .reach = 0.6});
-    world.FindFirst<ARInputController>()->Session()->SetSource(
-        std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
-    auto step = [&] {
-      clock.Advance(kFrame);
-      world.Step(kFrame);
-      world.input().BeginFrame();
-    };
+    if (!g.Load(std::move(script))) {
+      state.SkipWithError("DartsGame did not load");
+      return;
+    }
+    engine::World& world = g.world;
+    g.game->RoundTime_Single = 1e9f;  // the match clock never runs out during the run
+    auto step = [&] { g.Step(); };
     step();
     app::StartMatchNow(world, 0);
     for (int i = 0; i < 300; ++i) step();  // the performer in place, every list at its size
@@ -96,27 +113,18 @@ void BM_GameFrameHudCountingWithStanceHint(benchmark::State& state) {
   const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
   ResetClassState();
   {
-    engine::ManualClock clock;
-    engine::WorldConfig config;
-    config.realClock = &clock;
-    engine::World world(config);
-    app::RegisterGameTypes(world.types());
-    if (!world.LoadScene("DartsGame").ok) {
+    Game g;
+    ar::PerformerScript script;
+    script.Then(ar::act::WalkTo{{0.0f, -0.9f}, 1.0}).Then(ar::act::Stand{1e9});  // too close
+    if (!g.Load(std::move(script))) {
       state.SkipWithError("DartsGame did not load");
       return;
     }
-    GameMain* game = world.FindFirst<GameMain>();
+    engine::World& world = g.world;
+    GameMain* game = g.game;
     game->TurnTime_Two = 1e9f;
     game->RoundDartCount_Double = 1 << 30;  // the turn never ends during the run
-    ar::PerformerScript script;
-    script.Then(ar::act::WalkTo{{0.0f, -0.9f}, 1.0}).Then(ar::act::Stand{1e9});  // too close
-    world.FindFirst<ARInputController>()->Session()->SetSource(
-        std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
-    auto step = [&] {
-      clock.Advance(kFrame);
-      world.Step(kFrame);
-      world.input().BeginFrame();
-    };
+    auto step = [&] { g.Step(); };
     step();
     app::StartMatchNow(world, 1);
     int frame = 0;

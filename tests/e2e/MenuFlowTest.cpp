@@ -24,7 +24,7 @@
 #include "play/PlayerController.h"
 #include "play/SoundManager.h"
 #include "play/StartCamControl.h"
-#include "support/WorldFixture.h"
+#include "support/GameScene.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -45,33 +45,16 @@ struct Phase {
   PlayStatus status;
 };
 
-class MenuFlow : public test::WorldFixture {
+class MenuFlow : public test::GameScene {
  protected:
   void SetUp() override {
-    test::ResetGameClassState();
+    GameScene::SetUp();
     gLanded.clear();
-    app::RegisterGameTypes(world.types());
-    const engine::SceneLoadResult loaded = world.LoadScene("Splash");
-    ASSERT_TRUE(loaded.ok) << loaded.error;
+    Load("Splash");
     world.AddSceneLoadedHook([](engine::World&, const engine::SceneLoadResult&) {
       GameEventManager::onDartReachBoard.Subscribe(GameEventManager::OnDartReachBoard::Of<&NoteLanding>());
     });
   }
-  void TearDown() override { test::ResetGameClassState(); }
-
-  void Frame() {
-    Frames(1, kFrame);
-    world.input().BeginFrame();
-  }
-  template <class Done>
-  bool RunUntil(Done done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      Frame();
-      if (done()) return true;
-    }
-    return false;
-  }
-  void Wait(double seconds) { RunUntil([] { return false; }, seconds); }
 
   // Splash, then the game scene with its set-up guide.
   void ThroughTheSplash() {

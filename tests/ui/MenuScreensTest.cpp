@@ -13,7 +13,7 @@
 #include "match/GameMain.h"
 #include "match/MatchFixture.h"
 #include "play/PlayerController.h"
-#include "support/WorldFixture.h"
+#include "support/GameScene.h"
 #include "ui/UIManager.h"
 #include "ui/UI_CollectScore.h"
 #include "ui/UI_GameMode.h"
@@ -24,32 +24,19 @@
 namespace {
 
 using Menu = MenuIdentifier;
-constexpr float kFrame = 1.0f / 60.0f;
-
 int gReadyEnds = 0;
 void NoteReadyEnd() { ++gReadyEnds; }
 
-class Screens : public test::WorldFixture {
+class Screens : public test::GameScene {
  protected:
   void SetUp() override {
-    test::ResetGameClassState();
-    app::RegisterGameTypes(world.types());
-    const engine::SceneLoadResult loaded = world.LoadScene("DartsGame");
-    ASSERT_TRUE(loaded.ok) << loaded.error;
+    GameScene::SetUp();
+    Load("DartsGame");
     Frame();
     game = world.FindFirst<GameMain>();
     ui = UIManager::Instance();
     player = PlayerController::Instance();
     ASSERT_TRUE(game && ui && player);
-  }
-  void TearDown() override { test::ResetGameClassState(); }
-
-  void Frame() {
-    Frames(1, kFrame);
-    world.input().BeginFrame();
-  }
-  void Wait(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) Frame();
   }
   template <class T>
   T& Screen(Menu menu) {

@@ -18,7 +18,7 @@
 #include "match/GameMain.h"
 #include "match/MatchFixture.h"
 #include "play/PlayerController.h"
-#include "support/WorldFixture.h"
+#include "support/GameScene.h"
 #include "ui/CursorEffect.h"
 #include "ui/DartLocalizeParameters.h"
 #include "ui/DistanceNotifier.h"
@@ -29,24 +29,16 @@
 namespace {
 
 namespace act = ar::act;
-constexpr float kFrame = 1.0f / 60.0f;
 
-class PlayDisplay : public test::WorldFixture {
+class PlayDisplay : public test::GameScene {
  protected:
   void SetUp() override {
-    test::ResetGameClassState();
-    app::RegisterGameTypes(world.types());
-    const engine::SceneLoadResult loaded = world.LoadScene("DartsGame");
-    ASSERT_TRUE(loaded.ok) << loaded.error;
+    GameScene::SetUp();
+    Load("DartsGame");
     Frame();
     ui = UIManager::Instance();
     hud = ui->GetPlayScreen();
     ASSERT_NE(hud, nullptr);
-  }
-  void TearDown() override { test::ResetGameClassState(); }
-  void Frame() {
-    Frames(1, kFrame);
-    world.input().BeginFrame();
   }
   // Frames of `step` seconds (exact in binary), collecting what a text shows
   // after each until it stops changing for a while.
