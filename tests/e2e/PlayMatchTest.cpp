@@ -20,7 +20,7 @@
 #include "play/DartBoardLayout.h"
 #include "play/DartManager.h"
 #include "play/PlayerController.h"
-#include "support/WorldFixture.h"
+#include "support/GameScene.h"
 
 namespace {
 
@@ -38,19 +38,16 @@ void NoteLanding(engine::SceneObject*, std::int32_t score, FieldType type, engin
 std::vector<engine::vec2> gAims;  // the cursor at each throw
 void NoteAim(engine::Transform*, float x, float y, PlayerIndex) { gAims.push_back({x, y}); }
 
-class PlayMatch : public test::WorldFixture {
+class PlayMatch : public test::GameScene {
  protected:
   void SetUp() override {
-    test::ResetGameClassState();
+    GameScene::SetUp();
     gLanded.clear();
     gAims.clear();
-    app::RegisterGameTypes(world.types());
-    const engine::SceneLoadResult loaded = world.LoadScene("DartsGame");
-    ASSERT_TRUE(loaded.ok) << loaded.error;
+    Load("DartsGame");
     game = world.FindFirst<GameMain>();
     ASSERT_NE(game, nullptr);
   }
-  void TearDown() override { test::ResetGameClassState(); }
 
   // The first frame (the match controller's first step), then a match of `mode` in play.
   void StartMatch(int mode) {
@@ -61,20 +58,6 @@ class PlayMatch : public test::WorldFixture {
     ASSERT_TRUE(player->IsPlaying());
     // Listen to landings after the match controller, as the display would.
     GameEventManager::onDartReachBoard.Subscribe(GameEventManager::OnDartReachBoard::Of<&NoteLanding>());
-  }
-  // One frame; what was fed to the input before it is this frame's input.
-  void Frame() {
-    Frames(1, kFrame);
-    world.input().BeginFrame();
-  }
-  // Frames until `done`, at most `seconds`; false when it never came.
-  template <class Done>
-  bool RunUntil(Done done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      Frame();
-      if (done()) return true;
-    }
-    return false;
   }
   // The camera of play (the match's current camera moves on when it ends).
   engine::Camera& GameCam() const { return *world.Find("Cameras/GameCam")->Get<engine::Camera>(); }
