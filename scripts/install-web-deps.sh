@@ -20,8 +20,9 @@ jobs="${DARTS_WEB_JOBS:-$(nproc)}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
 # 1. Debian packages: the toolchain, acorn for emcc under this node, the
-#    source unpacker, and the browser the page tests drive.
-packages=(emscripten node-acorn dpkg-dev cmake chromium openssl python3)
+#    source unpacker, the browser the page tests drive, openssl for the
+#    local certificate, and the fonts with the tool that cuts the CJK one.
+packages=(emscripten node-acorn dpkg-dev cmake chromium openssl python3 python3-fonttools fonts-dejavu-core fonts-wqy-microhei)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -95,7 +96,9 @@ build() {
   local src
   src="$(fetch "$pkg")"
   local stamp="$prefix/.built-$name"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$src")" ]; then
+  local what
+  what="$(basename "$src") $*"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$what" ]; then
     echo "$name: $(basename "$src") already in $prefix"
     return
   fi
@@ -107,17 +110,25 @@ build() {
     { tail -30 "$bdir.log"; exit 1; }
   cmake --build "$bdir" -j"$jobs" >>"$bdir.log" 2>&1 || { tail -30 "$bdir.log"; exit 1; }
   cmake --install "$bdir" >>"$bdir.log" 2>&1 || { tail -30 "$bdir.log"; exit 1; }
-  basename "$src" > "$stamp"
+  echo "$what" > "$stamp"
 }
 
 build glm glm -DGLM_TEST_ENABLE=OFF -DBUILD_TESTING=OFF
 build json nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
-build gtest googletest -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=ON
+# C++ code throws as wasm exceptions, like the game's own.
+build gtest googletest -DCMAKE_CXX_FLAGS=-fwasm-exceptions -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=ON
 build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 # WAV is all the game's clips use: no Ogg, FLAC or MP3 libraries.
 build sndfile libsndfile -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
   -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF
+# stb's image reader and writer are headers: copied as Debian installs them.
+stb_src="$(fetch libstb)"
+if [ "$(cat "$prefix/.built-stb" 2>/dev/null)" != "$(basename "$stb_src")" ]; then
+  mkdir -p "$prefix/include/stb"
+  cp "$stb_src"/stb_*.h "$prefix/include/stb/"
+  basename "$stb_src" > "$prefix/.built-stb"
+fi
 # SDL's emscripten video and events; sound goes through emscripten's OpenAL.
 build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF \
   -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_LOADSO=OFF
