@@ -13,7 +13,10 @@ if(NOT EXISTS "${DARTS_WEB_PREFIX}/.built-sdl2")
   message(FATAL_ERROR "The web libraries are not in ${DARTS_WEB_PREFIX}: run scripts/install-web-deps.sh "
                       "(or set DARTS_WEB_PREFIX to where it put them).")
 endif()
-list(APPEND CMAKE_FIND_ROOT_PATH "${DARTS_WEB_PREFIX}")
+# Ahead of the toolchain's own sysroot, whose SDL2 package is a stub that
+# fetches a port.
+list(PREPEND CMAKE_FIND_ROOT_PATH "${DARTS_WEB_PREFIX}")
+set(SDL2_DIR "${DARTS_WEB_PREFIX}/lib/cmake/SDL2" CACHE PATH "SDL2 built for the web" FORCE)
 list(APPEND CMAKE_PREFIX_PATH "${DARTS_WEB_PREFIX}")
 # pkg-config must see the wasm libraries only, never the host's.
 set(ENV{PKG_CONFIG_LIBDIR} "${DARTS_WEB_PREFIX}/lib/pkgconfig:${DARTS_WEB_PREFIX}/share/pkgconfig")
@@ -34,6 +37,10 @@ endforeach()
 find_program(DARTS_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${DARTS_NODE};--no-experimental-fetch")
 
+# SDL 2 is ours (from the prefix): not this emscripten's built-in SDL 1,
+# whose headers it would otherwise put first.
+add_compile_options(-sUSE_SDL=0)
+add_link_options(-sUSE_SDL=0)
 # Exceptions (the scene loader's JSON errors) as wasm exceptions.
 add_compile_options(-fwasm-exceptions)
 # This toolchain has only <experimental/coroutine> (see engine/Coroutine.h);

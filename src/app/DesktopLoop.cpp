@@ -29,9 +29,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#ifndef __EMSCRIPTEN__
 // A window whose swap does not wait for the display (no vsync) still never
 // runs faster than this, so it leaves the processor to others.
 constexpr double kShortestFrame = 1.0 / 240.0;  // seconds
+#endif
 // The longest step one frame of a window takes, however long it was away.
 constexpr float kLongestStep = 0.1f;  // seconds
 
