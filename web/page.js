@@ -206,6 +206,7 @@ function startPose(video) {
       stopPose();
       return;
     }
+    if (m.kind === 'ready') print('page: pose model ready');
     if (m.kind !== 'landmarks') return;
     busy = false;
     const module = page.module;

@@ -6,7 +6,7 @@
 'use strict';
 
 let pose = null;
-let pending = null;
+let found = null;  // the landmarks of the frame being sent, from the model's callback
 
 function fail(text) { postMessage({ kind: 'error', text }); }
 
@@ -26,8 +26,15 @@ function pack(results) {
 self.onmessage = async (event) => {
   const m = event.data;
   if (m.kind === 'start') {
+    const locateFile = (file) => `${m.base}${file}`;
+    // In a worker the package loads all its files with importScripts, the
+    // model too: only its scripts may go that way. Its packed assets look
+    // for their own settings under this global name.
+    const importAll = self.importScripts.bind(self);
+    self.importScripts = (...urls) => importAll(...urls.filter((u) => /\.js$/.test(u)));
+    self.createMediapipeSolutionsPackedAssets = { locateFile };
     try {
-      importScripts(`${m.base}pose.js`);
+      importAll(`${m.base}pose.js`);
     } catch (e) {
       fail('its files are not in this site (build it with the pose package installed)');
       return;
@@ -36,26 +43,46 @@ self.onmessage = async (event) => {
       fail('its script did not define the model');
       return;
     }
-    pose = new self.Pose({ locateFile: (file) => `${m.base}${file}` });
-    pose.setOptions({ modelComplexity: 0, smoothLandmarks: true, selfieMode: false });
-    pose.onResults((results) => {
-      const values = pack(results);
-      postMessage({ kind: 'landmarks', values, aspect: pending.aspect, capturedAt: pending.capturedAt },
-        values ? [values.buffer] : []);
-    });
+    // Frames that come while the model starts get "nobody" (pose stays
+    // unset): a second start of its runtime in one worker fails.
+    const model = new self.Pose({ locateFile });
+    model.setOptions({ modelComplexity: 0, smoothLandmarks: true, selfieMode: false });
+    try {
+      // Reaching into the package's solution object (its version is pinned
+      // in web/package.json): the model file by hand, as its worker path
+      // loads scripts only, and the WebGL context it made for the worker
+      // handed to its frame input, which looks for the page's.
+      const solution = model.h;
+      const file = await fetch(locateFile('pose_landmark_lite.tflite'));
+      solution.overrideFile('pose_landmark_lite.tflite', new Uint8Array(await file.arrayBuffer()));
+      await model.initialize();
+      solution.K = solution.K || solution.m.getContext('webgl2') || solution.m.getContext('webgl');
+    } catch (e) {
+      fail(`it did not start: ${e}`);
+      return;
+    }
+    model.onResults((results) => { found = pack(results); });
+    pose = model;
+    postMessage({ kind: 'ready' });
     return;
   }
   if (m.kind === 'frame') {
-    pending = m;
     if (!pose) {
+      m.bitmap.close();
       postMessage({ kind: 'landmarks', values: null, aspect: m.aspect, capturedAt: m.capturedAt });
       return;
     }
+    // One answer for each frame, a person or nobody, so the page sends the next.
+    found = null;
     try {
       await pose.send({ image: m.bitmap });
     } catch (e) {
       fail(String(e));
+      return;
+    } finally {
+      m.bitmap.close();
     }
-    m.bitmap.close();
+    const values = found;
+    postMessage({ kind: 'landmarks', values, aspect: m.aspect, capturedAt: m.capturedAt }, values ? [values.buffer] : []);
   }
 };
