@@ -12,7 +12,8 @@ const page = {
   started: false,
   paused: false,
   module: null,
-  poseFrames: 0,
+  poseFrames: 0,   // camera frames the pose model answered
+  posePeople: 0,   // of those, frames in which it found a person
 };
 window.darts = page;
 
@@ -216,6 +217,7 @@ function startPose(video) {
     if (count) module.HEAPF32.set(m.values, pointer / 4);
     module._darts_pose_landmarks(pointer, count, m.aspect, m.capturedAt);
     page.poseFrames += 1;
+    if (count) page.posePeople += 1;
   };
   worker.postMessage({ kind: 'start', base: new URL('pose/', location.href).href });
   const send = async () => {

@@ -160,13 +160,18 @@ try {
   {
     const page = await open(browser, `${base}?start=single&autostart=camera`, landscape);
     check(await waitFor(page, /darts: --start single/, 60), 'the camera match starts');
-    await new Promise((r) => setTimeout(r, 8000));
+    check(await waitFor(page, /page: pose model ready/, 60), 'the pose model starts in its worker');
+    const end = Date.now() + 30000;
+    let answered = 0;
+    while (answered < 3 && Date.now() < end) {
+      await new Promise((r) => setTimeout(r, 500));
+      answered = await page.evaluate(() => window.darts.poseFrames);
+    }
     const cameraShown = await page.$eval('#camera', (v) => v.style.display === 'block' && v.videoWidth > 0);
     check(cameraShown, 'the camera picture shows, mirrored');
     const text = await log(page);
-    const poseOk = /camera pose frames: \d+/.test(text);
-    const poseSaid = /page: pose model: (.*)/.exec(text);
-    check(poseOk || poseSaid, `the pose worker sends frames or says why not (${poseOk ? 'frames arrive' : poseSaid && poseSaid[1]})`);
+    check(answered >= 3 && /camera pose frames: \d+/.test(text) && !/page: pose model:/.test(text),
+      `the worker answers camera frames and they reach the game (${answered} answered)`);
     await page.screenshot({ path: path.join(out, 'camera.png') });
     // The camera taken away mid-match: a message, and play goes on by touch.
     await page.evaluate(() => document.getElementById('camera').srcObject.getVideoTracks()
