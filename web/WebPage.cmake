@@ -36,8 +36,9 @@ target_link_options(darts PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=callMain,HEAPF32"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes"
   "SHELL:--preload-file ${fonts_dir}@/fonts")
-# The page's files beside the program.
-foreach(page_file index.html page.js pose-worker.js)
-  add_custom_command(TARGET darts POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web_dir}/${page_file}" "${DARTS_SITE_DIR}/${page_file}")
-endforeach()
+# The page's files beside the program, copied on every build when changed.
+set(page_files "${web_dir}/index.html" "${web_dir}/page.js" "${web_dir}/pose-worker.js")
+add_custom_target(darts_web_page ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${DARTS_SITE_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} "${DARTS_SITE_DIR}/"
+  COMMENT "The page's files into ${DARTS_SITE_DIR}")
