@@ -1,5 +1,8 @@
-// Quick look: node tests/web/shoot.mjs URL OUT.png WIDTH HEIGHT DPR SECONDS
-import puppeteer from '../../web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
+// A look at the served page: a screenshot after SECONDS in headless chromium
+// (software WebGL, a fake camera), with the page's console printed.
+//   node web/shoot.mjs URL OUT.png WIDTH HEIGHT DPR SECONDS
+// e.g. node web/shoot.mjs 'http://localhost:8080/?start=single&body=demo&autostart=1' x.png 390 844 2 10
+import puppeteer from './node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
 const [url, out, w, h, dpr, seconds] = process.argv.slice(2);
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new',
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
