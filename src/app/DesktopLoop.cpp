@@ -3,8 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <memory>
 #include <thread>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/FrameTimes.h"
 #include "app/GameWorld.h"
@@ -24,9 +29,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#ifndef __EMSCRIPTEN__
 // A window whose swap does not wait for the display (no vsync) still never
 // runs faster than this, so it leaves the processor to others.
 constexpr double kShortestFrame = 1.0 / 240.0;  // seconds
+#endif
+// The longest step one frame of a window takes, however long it was away.
+constexpr float kLongestStep = 0.1f;  // seconds
 
 bool Set(const char* name) {
   const char* v = std::getenv(name);
@@ -45,8 +54,128 @@ const char* const kNoDisplayMessage =
 
 bool DisplayAvailable() { return Set("SDL_VIDEODRIVER") || Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
 
+namespace {
+
+// Everything a run in a window keeps from one frame to the next. In the
+// browser it outlives RunDesktop: the page calls Frame() once per display
+// frame, so nothing of it may live on RunDesktop's stack.
+struct DesktopRun {
+  Options options;
+  bool offscreen = false;
+  std::string error;
+  std::unique_ptr<desktop::Window> window;
+  std::unique_ptr<desktop::Renderer> renderer;
+  std::unique_ptr<desktop::TextRenderer> text;
+  std::unique_ptr<desktop::AudioDevice> audio;
+  engine::ManualClock fixedClock;  // offscreen runs step a fixed delta; their real time moves with it
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<desktop::SceneRenderer> scene;
+  std::unique_ptr<desktop::SceneAudio> sound;
+  FrameTimes times;
+  int frame = 0;
+  bool shot = false;
+  // --screenshot-at: pictures at chosen game times instead of the last frame.
+  std::vector<float> shotTimes;
+  std::size_t nextShot = 0;
+  int exitCode = 0;
+  Clock::time_point previous{};
+
+  bool Save(const std::string& file) {
+    if (renderer->readPixels().savePng(file, error)) {
+      engine::Log::Info("darts: wrote " + file);
+      return true;
+    }
+    std::fprintf(stderr, "darts: %s\n", error.c_str());
+    return false;
+  }
+  bool Screenshot() {
+    shot = true;
+    return Save(options.screenshot);
+  }
+
+  // One frame; false when the run is over (quit, its frame count reached,
+  // or a screenshot that failed: exitCode says).
+  bool Frame() {
+    if (options.frames >= 0 && frame >= options.frames) return false;
+    const Clock::time_point start = Clock::now();
+    if (frame > 0) times.Add(Seconds(start - previous));
+    float delta = offscreen || frame == 0 ? 1.0f / options.fps : static_cast<float>(Seconds(start - previous));
+    // A page hidden in the background gets no frames: coming back is not a
+    // jump of the whole time away.
+    delta = std::min(delta, kLongestStep);
+    previous = start;
+
+    // 1. Events become this frame's input state.
+    const desktop::FrameInput& in = window->pump();
+    if (in.quitRequested) return false;
+    world->SetScreenSize(in.size.x, in.size.y);
+    desktop::feedInput(in, world->input());
+    // 2. Per-frame steps, timed sequences and tweens.
+    if (offscreen) fixedClock.Advance(delta);
+    world->Step(delta);
+    // 3. Render, 4. audio.
+    scene->render(*world, in.size);
+    sound->sync(*world);
+    // Screenshots are read before the swap, while the frame is still there.
+    for (; nextShot < shotTimes.size() && world->time().time + 1e-6 >= shotTimes[nextShot]; ++nextShot) {
+      if (!Save(ScreenshotName(options.screenshot, shotTimes[nextShot]))) {
+        exitCode = 1;
+        return false;
+      }
+    }
+    if (!options.screenshot.empty() && shotTimes.empty() && frame + 1 == options.frames && !Screenshot()) {
+      exitCode = 1;
+      return false;
+    }
+    // Every picture asked for is written: a run with no frame count ends.
+    if (!shotTimes.empty() && nextShot == shotTimes.size() && options.frames < 0) return false;
+    // 5. Present; with vsync the swap paces the loop.
+    window->swap();
+    if (offscreen) {
+      renderer->finish();  // nothing waits for a display: the frame's time is its drawing
+    } else {
+#ifndef __EMSCRIPTEN__
+      // (In the browser the page paces the frames.)
+      // The scene's target frame rate, if it sets one below the guard's.
+      const int target = world->targetFrameRate();
+      const double shortest = target > 0 ? std::max(kShortestFrame, 1.0 / target) : kShortestFrame;
+      const double spent = Seconds(Clock::now() - start);
+      if (spent < shortest) std::this_thread::sleep_for(std::chrono::duration<double>(shortest - spent));
+#endif
+    }
+    ++frame;
+    if (options.frames >= 0 && frame == options.frames) times.Add(Seconds(Clock::now() - start));
+    return true;
+  }
+
+  // After the last frame: the screenshot of a run that ended early, the figures.
+  int Finish() {
+    if (exitCode != 0) return exitCode;
+    // Quit early, no frame count, or no frames: the scene as it stands now.
+    if (!options.screenshot.empty() && !shot) {
+      scene->render(*world, window->drawableSize());
+      if (!Screenshot()) return 1;
+    }
+    if (options.stats) std::printf("darts: %s\n", times.Summary().c_str());
+    return 0;
+  }
+};
+
+#ifdef __EMSCRIPTEN__
+void BrowserFrame(void* run) {
+  auto* r = static_cast<DesktopRun*>(run);
+  if (r->Frame()) return;
+  emscripten_cancel_main_loop();
+  const int code = r->Finish();
+  engine::Log::Info("darts: the run is over (exit code " + std::to_string(code) + ")");
+}
+#endif
+
+}  // namespace
+
 int RunDesktop(const Options& options) {
   bool offscreen = options.mode == Mode::Offscreen;
+#ifndef __EMSCRIPTEN__
   if (!offscreen && !DisplayAvailable()) {
     // A run of so many frames is a script's: it gets its frames offscreen.
     // One until quit is someone wanting to play: tell them what to run.
@@ -58,112 +187,64 @@ int RunDesktop(const Options& options) {
     offscreen = true;
   }
   if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#else
+  offscreen = false;  // the page's canvas is the display
+#endif
 
-  std::string error;
+  auto run = std::make_unique<DesktopRun>();
+  DesktopRun& r = *run;
+  r.options = options;
+  r.offscreen = offscreen;
+  std::string& error = r.error;
   desktop::WindowOptions windowOptions;
   windowOptions.fullscreen = options.fullscreen && !offscreen;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
-  auto window = desktop::Window::open(windowOptions, error);
-  if (!window) {
+  r.window = desktop::Window::open(windowOptions, error);
+  if (!r.window) {
     std::fprintf(stderr, "darts: %s\n", error.c_str());
     if (!offscreen) std::fputs("  Without a display, run darts --offscreen or --headless (see darts --help).\n", stderr);
     return 1;
   }
-  auto renderer = desktop::Renderer::create(error);
-  auto text = renderer ? desktop::TextRenderer::create(error) : nullptr;
-  if (!text) {
+  r.renderer = desktop::Renderer::create(error);
+  r.text = r.renderer ? desktop::TextRenderer::create(error) : nullptr;
+  if (!r.text) {
     std::fprintf(stderr, "darts: %s\n", error.c_str());
     return 1;
   }
-  desktop::AudioDevice audio;
-  if (audio.available()) {
-    engine::Log::Info("darts: " + audio.status());
+  r.audio = std::make_unique<desktop::AudioDevice>();
+  if (r.audio->available()) {
+    engine::Log::Info("darts: " + r.audio->status());
   } else {
-    engine::Log::Warning("darts: " + audio.status());
+    engine::Log::Warning("darts: " + r.audio->status());
   }
 
-  const glm::ivec2 size = window->drawableSize();
-  // Offscreen runs step a fixed delta; their real time moves with it.
-  engine::ManualClock fixedClock;
-  auto world = OpenWorld(options, size.x, size.y, error, offscreen ? &fixedClock : nullptr);
-  if (!world) {
+  const glm::ivec2 size = r.window->drawableSize();
+  r.world = OpenWorld(options, size.x, size.y, error, offscreen ? &r.fixedClock : nullptr);
+  if (!r.world) {
     std::fprintf(stderr, "darts: %s\n", error.c_str());
     return 2;
   }
   engine::Log::Info("darts: scene \"" + options.scene + "\" in " + (offscreen ? "an offscreen " : "a ") +
-                    std::to_string(size.x) + "x" + std::to_string(size.y) + " window (" + window->videoDriver() +
-                    ", " + window->glRenderer() + ")" +
+                    std::to_string(size.x) + "x" + std::to_string(size.y) + " window (" + r.window->videoDriver() +
+                    ", " + r.window->glRenderer() + ")" +
                     (options.frames >= 0 ? " for " + std::to_string(options.frames) + " frames" : ""));
 
-  desktop::SceneRenderer scene(*renderer, *text);
-  desktop::SceneAudio sound(audio);
-  bool shot = false;
-  auto save = [&](const std::string& file) {
-    if (renderer->readPixels().savePng(file, error)) {
-      engine::Log::Info("darts: wrote " + file);
-      return true;
-    }
-    std::fprintf(stderr, "darts: %s\n", error.c_str());
-    return false;
-  };
-  auto screenshot = [&] {
-    shot = true;
-    return save(options.screenshot);
-  };
-  // --screenshot-at: pictures at chosen game times instead of the last frame.
-  std::vector<float> shotTimes = options.screenshotAt;
-  std::sort(shotTimes.begin(), shotTimes.end());
-  std::size_t nextShot = 0;
-  if (!shotTimes.empty()) shot = true;
+  r.scene = std::make_unique<desktop::SceneRenderer>(*r.renderer, *r.text);
+  r.sound = std::make_unique<desktop::SceneAudio>(*r.audio);
+  r.shotTimes = options.screenshotAt;
+  std::sort(r.shotTimes.begin(), r.shotTimes.end());
+  if (!r.shotTimes.empty()) r.shot = true;
 
-  FrameTimes times;
-  const float fixedDelta = 1.0f / options.fps;
-  Clock::time_point previous{};
-  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    const Clock::time_point start = Clock::now();
-    if (frame > 0) times.Add(Seconds(start - previous));
-    const float delta = offscreen || frame == 0 ? fixedDelta : static_cast<float>(Seconds(start - previous));
-    previous = start;
-
-    // 1. Events become this frame's input state.
-    const desktop::FrameInput& in = window->pump();
-    if (in.quitRequested) break;
-    world->SetScreenSize(in.size.x, in.size.y);
-    desktop::feedInput(in, world->input());
-    // 2. Per-frame steps, timed sequences and tweens.
-    if (offscreen) fixedClock.Advance(delta);
-    world->Step(delta);
-    // 3. Render, 4. audio.
-    scene.render(*world, in.size);
-    sound.sync(*world);
-    // Screenshots are read before the swap, while the frame is still there.
-    for (; nextShot < shotTimes.size() && world->time().time + 1e-6 >= shotTimes[nextShot]; ++nextShot)
-      if (!save(ScreenshotName(options.screenshot, shotTimes[nextShot]))) return 1;
-    if (!options.screenshot.empty() && shotTimes.empty() && frame + 1 == options.frames && !screenshot()) return 1;
-    // Every picture asked for is written: a run with no frame count ends.
-    if (!shotTimes.empty() && nextShot == shotTimes.size() && options.frames < 0) break;
-    // 5. Present; with vsync the swap paces the loop.
-    window->swap();
-    if (offscreen) {
-      renderer->finish();  // nothing waits for a display: the frame's time is its drawing
-    } else {
-      // The scene's target frame rate, if it sets one below the guard's.
-      const int target = world->targetFrameRate();
-      const double shortest = target > 0 ? std::max(kShortestFrame, 1.0 / target) : kShortestFrame;
-      const double spent = Seconds(Clock::now() - start);
-      if (spent < shortest) std::this_thread::sleep_for(std::chrono::duration<double>(shortest - spent));
-    }
-    if (options.frames >= 0 && frame + 1 == options.frames) times.Add(Seconds(Clock::now() - start));
-  }
-
-  // Quit early, no frame count, or no frames: the scene as it stands now.
-  if (!options.screenshot.empty() && !shot) {
-    scene.render(*world, window->drawableSize());
-    if (!screenshot()) return 1;
-  }
-  if (options.stats) std::printf("darts: %s\n", times.Summary().c_str());
+#ifdef __EMSCRIPTEN__
+  // The page calls a frame at the display's rate; the run lives on in it.
+  emscripten_set_main_loop_arg(&BrowserFrame, run.release(), 0, false);
   return 0;
+#else
+  while (r.Frame()) {
+  }
+  return r.Finish();
+#endif
 }
 
 }  // namespace app

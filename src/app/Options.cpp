@@ -2,14 +2,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include "engine/Number.h"
 
 namespace app {
 namespace {
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
+  if constexpr (std::is_floating_point_v<T>) {
+    return engine::ParseFloat(text, out);
+  } else {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+  }
 }
 
 // "1,3,8.5": times in seconds, each 0 or more, in any order.

@@ -1,19 +1,15 @@
 #include "ar/JointFile.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "engine/Number.h"
 
 namespace ar {
 namespace {
 
 // A whole field as a finite number in plain decimal notation.
 bool ParseNumber(std::string_view field, float& value) {
-  if (field.empty()) return false;
-  const char* first = field.data();
-  const char* last = field.data() + field.size();
-  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  return ec == std::errc() && ptr == last && std::isfinite(value);
+  return engine::ParseFloat(field, value) && std::isfinite(value);
 }
 
 std::string Describe(std::size_t line, std::string_view what) {
@@ -22,8 +18,7 @@ std::string Describe(std::size_t line, std::string_view what) {
 
 void AppendNumber(std::string& out, double value, int decimals) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  out.append(buffer, result.ptr);
+  out.append(buffer, engine::FormatFixed(buffer, buffer + sizeof buffer, value, decimals));
 }
 
 }  // namespace

@@ -398,10 +398,18 @@ void Performer::BuildClean(double t, float dt) {
 }
 
 void Performer::BuildReport(double t, float dt) {
-  const glm::vec3 sway(sway_[0].Step(rng_, dt), 0.0f, sway_[1].Step(rng_, dt));
+  // One draw after another, in a fixed order (z before x, as the desktop
+  // build has always drawn them): the arguments of one call are evaluated in
+  // an order each compiler chooses, and the same seed must move the
+  // performer the same way in every build.
+  glm::vec3 sway(0.0f);
+  sway.z = sway_[1].Step(rng_, dt);
+  sway.x = sway_[0].Step(rng_, dt);
   for (std::size_t i = 0; i < joints_.size(); ++i) {
-    const glm::vec3 jitter(jitter_[3 * i].Step(rng_, dt), jitter_[3 * i + 1].Step(rng_, dt),
-                           jitter_[3 * i + 2].Step(rng_, dt));
+    glm::vec3 jitter;
+    jitter.z = jitter_[3 * i + 2].Step(rng_, dt);
+    jitter.y = jitter_[3 * i + 1].Step(rng_, dt);
+    jitter.x = jitter_[3 * i].Step(rng_, dt);
     joints_[i] = clean_[i] + sway + jitter;
   }
 

@@ -3,7 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 
@@ -15,14 +17,20 @@ namespace {
 // standard error while OpenAL probes it; the outcome is reported once through
 // status() instead. ALSA is quietened through its error hook, looked up at
 // run time (OpenAL loads ALSA itself, if it is there at all).
+#ifndef __EMSCRIPTEN__
 void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void quietenProbing() {
+#ifdef __EMSCRIPTEN__
+  // The browser's OpenAL is Web Audio: no ALSA to quieten.
+#else
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   static void* alsa = dlopen("libasound.so.2", RTLD_LAZY);  // kept loaded, as OpenAL keeps it
   if (alsa == nullptr) return;
   auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
   if (setHandler != nullptr) setHandler(quietAlsaError);
+#endif
 }
 
 }  // namespace

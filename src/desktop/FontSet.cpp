@@ -1,6 +1,8 @@
 #include "desktop/FontSet.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -61,6 +63,30 @@ FontSet::~FontSet() {
   if (library_ != nullptr) FT_Done_FreeType(lib(library_));
 }
 
+int FontSet::openFile(const std::string& path, int index) {
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    if (faces_[i]->file == path) return static_cast<int>(i);
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return -1;
+  FT_Face face = nullptr;
+  if (FT_New_Face(lib(library_), path.c_str(), index, &face) != 0) return -1;
+  auto f = std::make_unique<Face>();
+  f->face = face;
+  f->file = path;
+  faces_.push_back(std::move(f));
+  return static_cast<int>(faces_.size() - 1);
+}
+
+#ifdef __EMSCRIPTEN__
+
+// The browser has no fontconfig: the page names its fonts by file, and a
+// code point the listed fonts lack draws as the main face's box.
+std::string FontSet::matchFamily(const std::string&, int&) const { return {}; }
+int FontSet::fallbackFor(char32_t) { return -1; }
+
+#else
+
 std::string FontSet::matchFamily(const std::string& family, int& index) const {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
   if (pattern == nullptr) return {};
@@ -83,21 +109,6 @@ std::string FontSet::matchFamily(const std::string& family, int& index) const {
   }
   FcPatternDestroy(match);
   return file;
-}
-
-int FontSet::openFile(const std::string& path, int index) {
-  for (std::size_t i = 0; i < faces_.size(); ++i) {
-    if (faces_[i]->file == path) return static_cast<int>(i);
-  }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return -1;
-  FT_Face face = nullptr;
-  if (FT_New_Face(lib(library_), path.c_str(), index, &face) != 0) return -1;
-  auto f = std::make_unique<Face>();
-  f->face = face;
-  f->file = path;
-  faces_.push_back(std::move(f));
-  return static_cast<int>(faces_.size() - 1);
 }
 
 int FontSet::fallbackFor(char32_t cp) {
@@ -128,6 +139,8 @@ int FontSet::fallbackFor(char32_t cp) {
   FcCharSetDestroy(chars);
   return found;
 }
+
+#endif
 
 FontSet::GlyphRef FontSet::find(char32_t cp) {
   if (const auto it = lookup_.find(cp); it != lookup_.end()) return it->second;

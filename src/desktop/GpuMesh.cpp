@@ -2,7 +2,7 @@
 
 #include "desktop/MeshData.h"
 
-#include <epoxy/gl.h>
+#include "desktop/Gl.h"
 
 #include <cstddef>
 #include <utility>

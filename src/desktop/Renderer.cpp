@@ -2,7 +2,7 @@
 
 #include "desktop/GpuMesh.h"
 
-#include <epoxy/gl.h>
+#include "desktop/Gl.h"
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -17,8 +17,7 @@ namespace {
 
 constexpr std::size_t kMaxBatchQuads = 4096;
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
@@ -38,8 +37,7 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -64,8 +62,7 @@ void main() {
 }
 )";
 
-const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* kParticleVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColour;
 uniform mat4 uView;
@@ -81,16 +78,14 @@ void main() {
 }
 )";
 
-const char* kParticleFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kParticleFragment = R"(in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
 out vec4 oColour;
 void main() { oColour = vColour * texture(uTexture, vUv); }
 )";
 
-const char* kQuadVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kQuadVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColour;
@@ -109,8 +104,7 @@ void main() {
 }
 )";
 
-const char* kQuadFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kQuadFragment = R"(in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColour;
 flat in vec2 vFill;

@@ -1,6 +1,6 @@
 #include "desktop/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "desktop/Gl.h"
 #include <glm/gtc/type_ptr.hpp>
 
 #include <utility>
@@ -17,9 +17,11 @@ std::string shaderLog(GLuint shader) {
   return log;
 }
 
+// The source follows the platform's preamble (version and precision lines).
 GLuint compile(GLenum type, const char* source, std::string& error) {
   const GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[2] = {kShaderPreamble, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -26,6 +26,14 @@ int pixelSizeOf(float size) { return std::clamp(static_cast<int>(std::lround(siz
 
 }  // namespace
 
+std::vector<std::string> TextRenderer::defaultFonts() {
+#ifdef __EMSCRIPTEN__
+  return {"/fonts/DejaVuSans.ttf", "/fonts/WenQuanYiMicroHei-game.ttf"};
+#else
+  return {"DejaVu Sans", "WenQuanYi Micro Hei"};
+#endif
+}
+
 std::unique_ptr<TextRenderer> TextRenderer::create(std::string& error, const std::vector<std::string>& families,
                                                    int atlasSize) {
   std::unique_ptr<TextRenderer> t(new TextRenderer());

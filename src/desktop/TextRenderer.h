@@ -35,9 +35,13 @@ struct TextStyle {
 class TextRenderer {
 public:
   // families: fontconfig names or font files, in order of preference.
-  static std::unique_ptr<TextRenderer> create(
-      std::string& error, const std::vector<std::string>& families = {"DejaVu Sans", "WenQuanYi Micro Hei"},
-      int atlasSize = 1024);  // pixels, square
+  static std::unique_ptr<TextRenderer> create(std::string& error,
+                                              const std::vector<std::string>& families = defaultFonts(),
+                                              int atlasSize = 1024);  // pixels, square
+  // DejaVu Sans, then WenQuanYi Micro Hei for Chinese: by family on the
+  // desktop; in the browser by the files the site ships (the Chinese one cut
+  // to the characters the game's texts use).
+  static std::vector<std::string> defaultFonts();
 
   // Size of the laid-out text block: widest line, and lines tall. wrapWidth 0 = no wrapping.
   glm::vec2 measure(std::string_view utf8, float size, float wrapWidth = 0.0f);  // pixels

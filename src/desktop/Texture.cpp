@@ -2,7 +2,7 @@
 
 #include "desktop/Image.h"
 
-#include <epoxy/gl.h>
+#include "desktop/Gl.h"
 
 #include <algorithm>
 #include <utility>
@@ -76,11 +76,18 @@ Texture Texture::alphaOnly(int width, int height, TextureOptions options) {
   t.id_ = makeTexture(options);
   t.size_ = {width, height};
   t.alphaOnly_ = true;
-  const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+  // WebGL2 has no texture swizzle: keep white texels whose alpha is the
+  // coverage, written by update() four bytes a texel.
+  const std::vector<std::uint8_t> clear(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+#else
+  const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
   const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
   return t;
 }
 
@@ -89,6 +96,20 @@ void Texture::update(int x, int y, int width, int height, const std::uint8_t* pi
   if (x < 0 || y < 0 || x + width > size_.x || y + height > size_.y) return;
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+  if (alphaOnly_) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (expanded_.size() < count * 4) expanded_.resize(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+      expanded_[i * 4 + 0] = 255;
+      expanded_[i * 4 + 1] = 255;
+      expanded_[i * 4 + 2] = 255;
+      expanded_[i * 4 + 3] = pixels[i];
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, expanded_.data());
+    return;
+  }
+#endif
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, alphaOnly_ ? GL_RED : GL_RGBA,
                   GL_UNSIGNED_BYTE, pixels);
 }

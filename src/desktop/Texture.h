@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace desktop {
 
@@ -46,6 +47,9 @@ private:
   unsigned id_ = 0;
   glm::ivec2 size_{0};
   bool alphaOnly_ = false;
+#ifdef __EMSCRIPTEN__
+  std::vector<std::uint8_t> expanded_;  // update()'s coverage as white RGBA texels (WebGL2 has no swizzle)
+#endif
 };
 
 }  // namespace desktop

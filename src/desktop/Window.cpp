@@ -1,9 +1,13 @@
 #include "desktop/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "desktop/Gl.h"
 
 #include <cstring>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace desktop {
 
@@ -33,9 +37,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     return nullptr;
   }
 
+#ifdef __EMSCRIPTEN__
+  // WebGL2 is OpenGL ES 3.0; a request for 3.3 core is refused.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -52,23 +63,41 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
 
   std::unique_ptr<Window> w(new Window());
   w->options_ = options;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+#ifdef __EMSCRIPTEN__
+  // The page's canvas fills the screen (its style says so); the window takes
+  // that size in CSS pixels and SDL backs it at the device pixel ratio, and
+  // follows it when the phone turns between portrait and landscape.
+  double cssWidth = 0;
+  double cssHeight = 0;
+  if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+      cssWidth >= 1 && cssHeight >= 1) {
+    w->options_.width = static_cast<int>(cssWidth);
+    w->options_.height = static_cast<int>(cssHeight);
+  }
+#endif
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                w->options_.width, w->options_.height, flags);
   if (w->window_ == nullptr) {
     error = std::string("SDL could not open the window: ") + SDL_GetError();
     return nullptr;  // the destructor shuts the video subsystem down
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (w->context_ == nullptr) {
+#ifdef __EMSCRIPTEN__
+    error = std::string("This browser has no WebGL2: ") + SDL_GetError();
+#else
     error = std::string("SDL could not create an OpenGL 3.3 core context: ") + SDL_GetError();
+#endif
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     error = "The OpenGL context is version " + std::to_string(epoxy_gl_version()) +
             "; the game needs 3.3 or later.";
     return nullptr;
   }
+#endif
   const bool offscreen = w->videoDriver() == "offscreen";
   SDL_GL_SetSwapInterval(options.vsync && !offscreen ? 1 : 0);
   w->input_.size = w->drawableSize();

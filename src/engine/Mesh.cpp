@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/Log.h"
+#include "engine/Number.h"
 #include "engine/Resources.h"
 
 namespace engine {
@@ -26,10 +27,7 @@ std::vector<std::string_view> Words(std::string_view line) {
   return out;
 }
 
-bool ToFloat(std::string_view s, float& v) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
-}
+bool ToFloat(std::string_view s, float& v) { return ParseFloat(s, v) && std::isfinite(v); }
 
 bool ToInt(std::string_view s, long& v) {
   if (s.empty()) return false;

@@ -7,7 +7,7 @@
 // The world resumes waiting sequences once per frame, after the per-frame
 // steps; a wait never ends within the frame step that began it.
 
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -39,16 +39,16 @@ class Sequence {
     std::exception_ptr failure;
 
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { failure = std::current_exception(); }
 
-    std::suspend_always await_transform(WaitSeconds w);
-    std::suspend_always await_transform(NextFrame);
-    std::suspend_always await_transform(WaitUntilEnds w);
+    coro::suspend_always await_transform(WaitSeconds w);
+    coro::suspend_always await_transform(NextFrame);
+    coro::suspend_always await_transform(WaitUntilEnds w);
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Sequence() = default;
   explicit Sequence(Handle h) : handle_(h) {}

@@ -4,9 +4,10 @@
 // on the list read once. A handler is a target and one of its methods; two
 // handlers are equal when both are the same.
 
-#include <atomic>
 #include <memory>
 #include <vector>
+
+#include "engine/AtomicShared.h"
 
 template <class... Args>
 class HubEvent {
@@ -94,5 +95,5 @@ class HubEvent {
     }
   }
 
-  std::atomic<std::shared_ptr<const List>> list_;
+  engine::AtomicShared<const List> list_;
 };

@@ -1,11 +1,11 @@
 #include "play/DartManager.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "engine/Camera.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
+#include "engine/Number.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
@@ -20,8 +20,7 @@ using ReachHandler = GameEventManager::OnDartReachBoard;
 
 // Shortest text that reads back as the same float ("640", "360.5", "0.1").
 void FormatFloat(char* out, std::size_t size, float v) {
-  const auto result = std::to_chars(out, out + size - 1, v);
-  *result.ptr = '\0';
+  *engine::FormatFloat(out, out + size - 1, v) = '\0';
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ TEST_F(GameAssets, WavClipIsDecodedToFloatSamples) {
 }
 
 TEST(OggClip, OggVorbisIsReadLikeWav) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build's libsndfile reads WAV only (the game's clips are all WAV)";
+#endif
   // Writes half a second of stereo tone as Ogg Vorbis into a fresh data folder.
   const auto dir = std::filesystem::temp_directory_path() / ("darts_ogg_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Audio");

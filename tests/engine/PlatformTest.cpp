@@ -131,6 +131,23 @@ TEST(Random, RangesStayInBoundsAndSeedsRepeat) {
   EXPECT_EQ(a.Range(2.0f, 2.0f), 2.0f);
 }
 
+// The draws are the game's own, not a standard library's: these numbers are
+// the same in the desktop build and the browser build.
+TEST(Random, ASeedDrawsTheSameNumbersOnEveryLibrary) {
+  engine::Random r(20261224u);
+  const int ints[] = {415, 10, 421, 145, 594, 545};
+  for (int expected : ints) EXPECT_EQ(r.Range(0, 1000), expected);
+  const float floats[] = {-1.53472424f, 2.63569546f, 5.04678631f, -0.0663433075f};
+  for (float expected : floats) EXPECT_EQ(r.Range(-2.5f, 7.0f), expected);
+  EXPECT_EQ(r.Below(0xffffffffu), 781946100u);
+  // Ranges that span most of the integers still land inside.
+  for (int i = 0; i < 100; ++i) {
+    const int k = r.Range(-2000000000, 2000000000);
+    ASSERT_GE(k, -2000000000);
+    ASSERT_LT(k, 2000000000);
+  }
+}
+
 TEST(Math, AngleTreatsTinyVectorsAsZero) {
   EXPECT_NEAR(engine::Angle({1, 0, 0}, {0, 1, 0}), 90.0f, 1e-4f);
   EXPECT_NEAR(engine::Angle({1, 0, 0}, {-2, 0, 0}), 180.0f, 1e-4f);
