@@ -36,6 +36,15 @@ constexpr double kShortestFrame = 1.0 / 240.0;  // seconds
 #endif
 // The longest step one frame of a window takes, however long it was away.
 constexpr float kLongestStep = 0.1f;  // seconds
+// Anti-aliasing samples per pixel: as asked, else 4 on a graphics card and
+// none on a software renderer (Mesa's llvmpipe shades every sample there: a
+// frame costs five times as much).
+int MsaaSamples(const Options& options, const std::string& glRenderer) {
+  if (options.msaa >= 0) return options.msaa;
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (glRenderer.find(software) != std::string::npos) return 0;
+  return 4;
+}
 
 bool Set(const char* name) {
   const char* v = std::getenv(name);
@@ -206,7 +215,7 @@ int RunDesktop(const Options& options) {
     if (!offscreen) std::fputs("  Without a display, run darts --offscreen or --headless (see darts --help).\n", stderr);
     return 1;
   }
-  r.renderer = desktop::Renderer::create(error);
+  r.renderer = desktop::Renderer::create(error, MsaaSamples(options, r.window->glRenderer()));
   r.text = r.renderer ? desktop::TextRenderer::create(error) : nullptr;
   if (!r.text) {
     std::fprintf(stderr, "darts: %s\n", error.c_str());

@@ -73,6 +73,8 @@ std::string Usage() {
          "                    frame steps the game by 1/N s (default: 60); the window\n"
          "                    follows the display and a steady clock instead\n"
          "  --stats           print the median and 99th percentile frame time at exit\n"
+         "  --msaa N          anti-aliasing samples per pixel, 0 to 16 (default: 4 on a\n"
+         "                    graphics card, 0 on a software renderer, where it costs too much)\n"
          "  --data DIR        folder of scenes and resources (default: $DARTS_DATA_DIR,\n"
          "                    else ../share/darts from the executable, else scenes/)\n"
          "  --language LANG   device language, e.g. en, ru, zh_CN, zh_TW (default: from LANG)\n"
@@ -161,6 +163,12 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       if (!value(v)) return r;
       if (!ParseNumber(v, o.fps) || !std::isfinite(o.fps) || o.fps < 1.0f || o.fps > 1000.0f) {
         r.error = "--fps takes a frame rate from 1 to 1000";
+        return r;
+      }
+    } else if (a == "--msaa") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.msaa) || o.msaa < 0 || o.msaa > 16) {
+        r.error = "--msaa takes a number of samples from 0 to 16";
         return r;
       }
     } else if (a == "--start") {

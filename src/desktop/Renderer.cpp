@@ -37,29 +37,103 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(in vec3 vNormal;
+// Colours and textures are sRGB; light adds up in linear light, the sum is
+// tone-mapped (a soft shoulder above 0.8, no hard clipping of highlights) and encoded
+// back to sRGB for the 8-bit frame. The program is built per number of local
+// lights and with or without the shadow map (the software renderer runs every
+// branch of a shader, so what a frame does not need is left out).
+const char* kMeshFragment = R"(
+in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColour;
 uniform vec3 uCameraPosition;
-uniform int uLit;
+uniform float uSmoothness;
+uniform float uMetallic;
+uniform float uEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
-uniform vec3 uAmbient;
+uniform vec3 uSky;
+uniform vec3 uGround;
+#if LOCALS > 0
+uniform vec3 uLocalPosition[LOCALS];
+uniform vec3 uLocalColour[LOCALS];
+uniform vec3 uLocalDirection[LOCALS];
+uniform vec3 uLocalShape[LOCALS];  // 1 / range^2, cos outer, 1 / (cos inner - cos outer)
+#endif
+#if SHADOW >= 0
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowViewProjection;
+#endif
 out vec4 oColour;
+
+vec3 toneMap(vec3 x) {  // as it is up to 0.8, then a soft shoulder towards 1
+  vec3 over = max(x - 0.8, 0.0);
+  return min(x, 0.8) + 0.2 * (1.0 - exp(-5.0 * over));
+}
+
+#if SHADOW >= 0
+float shadowAt(vec3 world) {
+  vec4 p = uShadowViewProjection * vec4(world, 1.0);
+  vec3 q = p.xyz / p.w * 0.5 + 0.5;
+  q.z -= 0.0015;
+  const float t = 1.0 / 1024.0;
+  float s = texture(uShadowMap, q + vec3(-t, -t, 0.0));
+  s += texture(uShadowMap, q + vec3(t, -t, 0.0));
+  s += texture(uShadowMap, q + vec3(-t, t, 0.0));
+  s += texture(uShadowMap, q + vec3(t, t, 0.0));
+  return p.w > 0.0 ? s * 0.25 : 1.0;
+}
+#endif
+
 void main() {
   vec4 base = uColour * texture(uTexture, vUv);
-  vec3 light = vec3(1.0);
-  if (uLit != 0) {
-    vec3 n = normalize(vNormal);
-    // Double-sided: light the side we see. Decided by geometry, not winding,
-    // so left- and right-handed scenes light alike.
-    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-    light = uAmbient + uLightColour * max(dot(n, -uLightDirection), 0.0);
+#if LIT == 0
+  oColour = base;
+#else
+  vec3 albedo = base.rgb * base.rgb;  // sRGB to linear (gamma 2)
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uCameraPosition - vWorld);
+  // Double-sided: light the side we see. Decided by geometry, not winding,
+  // so left- and right-handed scenes light alike.
+  n = dot(n, v) < 0.0 ? -n : n;
+  float shininess = exp2(1.0 + 10.0 * uSmoothness);
+  vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
+  vec3 diffuse = albedo * (1.0 - uMetallic);
+  vec3 gloss = f0 * ((shininess + 8.0) / 25.0);
+
+  vec3 sum = diffuse * mix(uGround, uSky, n.y * 0.5 + 0.5) + (0.3 * uMetallic) * f0 * uSky + albedo * uEmission;
+  vec3 l = -uLightDirection;
+  vec3 h = normalize(l + v);
+  sum += uLightColour * max(dot(n, l), 0.0) * (diffuse + gloss * pow(max(dot(n, h), 0.0), shininess));
+#if LOCALS > 0
+  for (int i = 0; i < LOCALS; ++i) {
+    vec3 d = uLocalPosition[i] - vWorld;
+    float dist2 = max(dot(d, d), 1e-4);
+    vec3 li = d * inversesqrt(dist2);
+    vec3 shape = uLocalShape[i];
+    float fall = clamp(1.0 - dist2 * dist2 * shape.x * shape.x, 0.0, 1.0);
+    float attenuation = fall * fall / max(dist2, 0.01);
+    attenuation *= clamp((dot(-li, uLocalDirection[i]) - shape.y) * shape.z, 0.0, 1.0);
+#if SHADOW >= 0
+    if (i == SHADOW) attenuation *= shadowAt(vWorld);
+#endif
+    vec3 hi = normalize(li + v);
+    sum += uLocalColour[i] * (max(dot(n, li), 0.0) * attenuation) * (diffuse + gloss * pow(max(dot(n, hi), 0.0), shininess));
   }
-  oColour = vec4(base.rgb * light, base.a);
+#endif
+  oColour = vec4(sqrt(toneMap(sum)), base.a);  // linear to sRGB
+#endif
 }
+)";
+
+const char* kShadowVertex = R"(layout(location = 0) in vec3 aPosition;
+uniform mat4 uModelViewProjection;
+void main() { gl_Position = uModelViewProjection * vec4(aPosition, 1.0); }
+)";
+
+const char* kShadowFragment = R"(void main() {}
 )";
 
 const char* kParticleVertex = R"(layout(location = 0) in vec2 aCorner;
@@ -131,21 +205,52 @@ void main() {
 }
 )";
 
-Texture makeDot() {
-  constexpr int n = 32;
+constexpr int kShadowMapSize = 1024;  // texels a side; the shader's PCF step matches it
+
+// The particle pictures, white with alpha, made here so no file is needed.
+Texture makeSprite(ParticleSprite kind) {
+  constexpr int n = 64;
   std::vector<std::uint8_t> px(static_cast<std::size_t>(n * n * 4));
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
       const float dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
       const float d = std::sqrt(dx * dx + dy * dy);
-      const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+      float a = 0.0f;
+      switch (kind) {
+        case ParticleSprite::Dot: a = std::sqrt(std::clamp(1.0f - d, 0.0f, 1.0f)); break;
+        case ParticleSprite::Spark: {
+          const float core = std::clamp(1.0f - d * 3.0f, 0.0f, 1.0f);
+          const float halo = std::clamp(1.0f - d, 0.0f, 1.0f);
+          a = std::min(1.0f, core + 0.35f * halo * halo);
+          break;
+        }
+        case ParticleSprite::Ring: {
+          const float r = std::abs(d - 0.82f) / 0.12f;
+          a = std::clamp(1.0f - r * r, 0.0f, 1.0f);
+          break;
+        }
+        case ParticleSprite::Star: {
+          const float ax = std::abs(dx), ay = std::abs(dy);
+          const float arms = std::max(std::clamp(1.0f - ay * 9.0f, 0.0f, 1.0f) * (1.0f - ax),
+                                      std::clamp(1.0f - ax * 9.0f, 0.0f, 1.0f) * (1.0f - ay));
+          const float core = std::clamp(1.0f - d * 2.5f, 0.0f, 1.0f);
+          a = std::min(1.0f, arms + core * core);
+          break;
+        }
+        case ParticleSprite::Smoke: {
+          const float lumps = 0.75f + 0.25f * std::sin(dx * 9.0f + 1.3f) * std::sin(dy * 7.0f + 0.4f);
+          const float e = std::clamp(1.0f - d, 0.0f, 1.0f);
+          a = e * e * lumps;
+          break;
+        }
+      }
       const auto i = static_cast<std::size_t>((y * n + x) * 4);
       px[i] = px[i + 1] = px[i + 2] = 255;
-      px[i + 3] = static_cast<std::uint8_t>(std::lround(std::sqrt(a) * 255.0f));
+      px[i + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
     }
   }
-  return Texture::fromRgba(n, n, px.data(), {false, true, false});
+  return Texture::fromRgba(n, n, px.data(), {false, true, true});
 }
 
 void attribute(GLuint index, GLint count, GLsizei stride, std::size_t offset) {
@@ -155,18 +260,48 @@ void attribute(GLuint index, GLint count, GLsizei stride, std::size_t offset) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::create(std::string& error) {
+std::unique_ptr<Renderer> Renderer::create(std::string& error, int msaaSamples) {
   std::unique_ptr<Renderer> r(new Renderer());
-  r->meshShader_ = ShaderProgram::build(kMeshVertex, kMeshFragment, error);
-  if (!r->meshShader_.valid()) return nullptr;
+  // The unlit program and the lit one of a plain scene, built now so that a
+  // driver that cannot compile them fails here.
+  if (r->meshProgram(false, 0, -1, error) == nullptr || r->meshProgram(true, 0, -1, error) == nullptr) return nullptr;
   r->particleShader_ = ShaderProgram::build(kParticleVertex, kParticleFragment, error);
   if (!r->particleShader_.valid()) return nullptr;
   r->quadShader_ = ShaderProgram::build(kQuadVertex, kQuadFragment, error);
   if (!r->quadShader_.valid()) return nullptr;
+  r->shadowShader_ = ShaderProgram::build(kShadowVertex, kShadowFragment, error);
+  if (!r->shadowShader_.valid()) return nullptr;
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   r->white_ = Texture::fromRgba(1, 1, white);
-  r->dot_ = makeDot();
+  for (int k = 0; k < 5; ++k) r->sprites_[k] = makeSprite(static_cast<ParticleSprite>(k));
+
+  // The shadow map: depth only, compared in the shader (2x2 filtered taps).
+  glGenTextures(1, &r->shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, r->shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &r->shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, r->shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, r->shadowMap_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);  // depth only (glDrawBuffer is not in OpenGL ES)
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the shadow map's framebuffer is incomplete.";
+    return nullptr;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  r->samples_ = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
 
   // 2D batch: a dynamic vertex buffer and a fixed index buffer of quads.
   glGenVertexArrays(1, &r->quadVao_);
@@ -222,6 +357,33 @@ Renderer::~Renderer() {
   glDeleteBuffers(4, buffers);
   const GLuint arrays[2] = {quadVao_, particleVao_};
   glDeleteVertexArrays(2, arrays);
+  const GLuint framebuffers[2] = {msaaFbo_, shadowFbo_};
+  glDeleteFramebuffers(2, framebuffers);
+  const GLuint renderbuffers[2] = {msaaColour_, msaaDepth_};
+  glDeleteRenderbuffers(2, renderbuffers);
+  glDeleteTextures(1, &shadowMap_);
+}
+
+void Renderer::ensureTarget() {
+  if (samples_ == 0 || msaaSize_ == frameSize_) return;
+  if (msaaFbo_ == 0) {
+    glGenFramebuffers(1, &msaaFbo_);
+    glGenRenderbuffers(1, &msaaColour_);
+    glGenRenderbuffers(1, &msaaDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColour_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, frameSize_.x, frameSize_.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, frameSize_.x, frameSize_.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColour_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    samples_ = 0;  // the driver cannot: draw straight into the window's buffer
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  msaaSize_ = frameSize_;
 }
 
 void Renderer::bindTexture(const Texture* texture) {
@@ -233,7 +395,11 @@ void Renderer::beginFrame(glm::ivec2 frameSize, glm::vec4 clear) {
   batch_.clear();
   stats_ = {};
   frameSize_ = glm::max(frameSize, glm::ivec2(1));
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowsOn_ = false;
+  ++lightingVersion_;
+  resolved_ = false;
+  ensureTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : 0);
   glViewport(0, 0, frameSize_.x, frameSize_.y);
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -247,7 +413,87 @@ void Renderer::setCamera(const glm::mat4& view, const glm::mat4& projection) {
   cameraPosition_ = glm::vec3(glm::inverse(view)[3]);
 }
 
-void Renderer::setLighting(const Lighting& lighting) { lighting_ = lighting; }
+void Renderer::setLighting(const Lighting& lighting) {
+  lighting_ = lighting;
+  lighting_.localCount = std::clamp(lighting.localCount, 0, kMaxLocalLights);
+  ++lightingVersion_;
+}
+
+Renderer::MeshProgram* Renderer::meshProgram(bool lit, int locals, int shadow, std::string& error) {
+  const int key = lit ? 1 + locals * 16 + (shadow + 1) : 0;
+  auto it = meshPrograms_.find(key);
+  if (it != meshPrograms_.end()) return &it->second;
+  const std::string defines = "#define LIT " + std::to_string(lit ? 1 : 0) + "\n#define LOCALS " +
+                              std::to_string(locals) + "\n#define SHADOW " + std::to_string(shadow) + "\n";
+  MeshProgram p;
+  p.program = ShaderProgram::build(kMeshVertex, (defines + kMeshFragment).c_str(), error);
+  if (!p.program.valid()) return nullptr;
+  p.program.use();
+  p.program.set("uTexture", 0);
+  if (shadow >= 0) p.program.set("uShadowMap", 1);
+  return &meshPrograms_.emplace(key, std::move(p)).first->second;
+}
+
+void Renderer::uploadLighting(MeshProgram& mp) {
+  mp.lightingVersion = lightingVersion_;
+  const ShaderProgram& sp = mp.program;
+  const Lighting& l = lighting_;
+  const glm::vec3 dir = glm::length(l.direction) > 0.0f ? glm::normalize(l.direction) : glm::vec3(0.0f, -1.0f, 0.0f);
+  sp.set("uLightDirection", dir);
+  sp.set("uLightColour", l.colour * l.intensity);
+  sp.set("uSky", l.ambient);
+  sp.set("uGround", l.groundAmbient.r < 0.0f ? l.ambient : l.groundAmbient);
+  const int count = std::clamp(l.localCount, 0, kMaxLocalLights);
+  glm::vec3 position[kMaxLocalLights], colour[kMaxLocalLights], direction[kMaxLocalLights], shape[kMaxLocalLights];
+  for (int i = 0; i < count; ++i) {
+    const LocalLight& p = l.locals[static_cast<std::size_t>(i)];
+    position[i] = p.position;
+    colour[i] = p.colour;
+    direction[i] = glm::length(p.direction) > 0.0f ? glm::normalize(p.direction) : glm::vec3(0, 0, 1);
+    const float range = std::max(p.range, 1e-3f);
+    const bool spot = p.cosOuter > -1.0f;
+    // The cone's edge as a ramp: (cos - outer) / (inner - outer); a point light's ramp is always full.
+    shape[i] = {1.0f / (range * range), spot ? p.cosOuter : -2.0f,
+                spot ? 1.0f / std::max(p.cosInner - p.cosOuter, 1e-3f) : 1e6f};
+  }
+  if (count > 0) {
+    glUniform3fv(sp.location("uLocalPosition"), count, &position[0].x);
+    glUniform3fv(sp.location("uLocalColour"), count, &colour[0].x);
+    glUniform3fv(sp.location("uLocalDirection"), count, &direction[0].x);
+    glUniform3fv(sp.location("uLocalShape"), count, &shape[0].x);
+  }
+  sp.set("uShadowViewProjection", shadowViewProjection_);
+}
+
+void Renderer::beginShadows(const glm::mat4& lightViewProjection) {
+  flush();
+  shadowViewProjection_ = lightViewProjection;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  shadowShader_.use();
+}
+
+void Renderer::drawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) {
+  if (mesh.empty()) return;
+  shadowShader_.set("uModelViewProjection", shadowViewProjection_ * model);
+  glBindVertexArray(mesh.vertexArray());
+  glDrawElements(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  stats_.drawCalls += 1;
+}
+
+void Renderer::endShadows() {
+  shadowsOn_ = true;
+  ++lightingVersion_;
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : 0);
+  glViewport(0, 0, frameSize_.x, frameSize_.y);
+}
 
 void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshMaterial& m) {
   if (mesh.empty()) return;
@@ -263,21 +509,29 @@ void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshM
   } else {
     glDisable(GL_BLEND);
   }
-  const glm::vec3 dir = glm::length(lighting_.direction) > 0.0f ? glm::normalize(lighting_.direction)
-                                                                : glm::vec3(0.0f, -1.0f, 0.0f);
-  meshShader_.use();
-  meshShader_.set("uModel", model);
-  meshShader_.set("uViewProjection", projection_ * view_);
-  meshShader_.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
-  meshShader_.set("uUvScale", m.textureScale);
-  meshShader_.set("uUvOffset", m.textureOffset);
-  meshShader_.set("uColour", m.colour);
-  meshShader_.set("uLit", m.lit ? 1 : 0);
-  meshShader_.set("uLightDirection", dir);
-  meshShader_.set("uLightColour", lighting_.colour * lighting_.intensity);
-  meshShader_.set("uAmbient", lighting_.ambient);
-  meshShader_.set("uCameraPosition", cameraPosition_);
-  meshShader_.set("uTexture", 0);
+  const int shadow = shadowsOn_ && lighting_.shadowLight < lighting_.localCount ? lighting_.shadowLight : -1;
+  std::string error;
+  MeshProgram* mp = meshProgram(m.lit, m.lit ? lighting_.localCount : 0, m.lit ? shadow : -1, error);
+  if (mp == nullptr) return;  // cannot happen once the plain programs built: same source, other counts
+  const ShaderProgram& sp = mp->program;
+  sp.use();
+  if (m.lit && mp->lightingVersion != lightingVersion_) uploadLighting(*mp);
+  sp.set("uModel", model);
+  sp.set("uViewProjection", projection_ * view_);
+  sp.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
+  sp.set("uUvScale", m.textureScale);
+  sp.set("uUvOffset", m.textureOffset);
+  sp.set("uColour", m.colour);
+  if (m.lit) {
+    sp.set("uSmoothness", std::clamp(m.smoothness, 0.0f, 1.0f));
+    sp.set("uMetallic", std::clamp(m.metallic, 0.0f, 1.0f));
+    sp.set("uEmission", std::max(m.emission, 0.0f));
+    sp.set("uCameraPosition", cameraPosition_);
+  }
+  if (shadow >= 0 && m.lit) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  }
   bindTexture(m.texture);
   glBindVertexArray(mesh.vertexArray());
   glDrawElements(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
@@ -308,7 +562,7 @@ void Renderer::drawParticles(std::span<const Particle> particles, const Texture*
   particleShader_.set("uView", view_);
   particleShader_.set("uProjection", projection_);
   particleShader_.set("uTexture", 0);
-  bindTexture(texture != nullptr ? texture : &dot_);
+  bindTexture(texture != nullptr ? texture : &sprites_[0]);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(ParticleInstance)),
@@ -318,6 +572,10 @@ void Renderer::drawParticles(std::span<const Particle> particles, const Texture*
   glDepthMask(GL_TRUE);
   stats_.drawCalls += 1;
   stats_.particles += static_cast<int>(particles.size());
+}
+
+void Renderer::drawParticles(std::span<const Particle> particles, ParticleSprite sprite, BlendMode blend) {
+  drawParticles(particles, &sprites_[std::clamp(static_cast<int>(sprite), 0, 4)], blend);
 }
 
 void Renderer::drawQuad(const Quad2D& q) {
@@ -366,7 +624,16 @@ void Renderer::flush() {
   batch_.clear();
 }
 
-void Renderer::endFrame() { flush(); }
+void Renderer::endFrame() {
+  flush();
+  if (samples_ == 0 || resolved_) return;
+  resolved_ = true;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 void Renderer::finish() {
   flush();
@@ -374,7 +641,7 @@ void Renderer::finish() {
 }
 
 Image Renderer::readPixels(bool opaque) {
-  flush();
+  endFrame();  // a multisampled frame is resolved into the window's buffer first
   Image img(frameSize_.x, frameSize_.y);
   const std::size_t row = static_cast<std::size_t>(img.width) * 4;
   std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(img.height));

@@ -9,26 +9,47 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace desktop {
 
 class GpuMesh;
 
-// The one directional light of a scene plus its ambient term.
+constexpr int kMaxLocalLights = 8;
+
+// A point or spot light in the room.
+struct LocalLight {
+  glm::vec3 position{0.0f};      // world units
+  glm::vec3 colour{1.0f};        // linear RGB, times intensity
+  float range = 10.0f;           // world units: nothing beyond it is lit
+  glm::vec3 direction{0, 0, 1};  // spot lights: the way the cone points (normalised inside)
+  float cosOuter = -1.0f;        // cosine of the cone's half-angle; -1 = a point light, all round
+  float cosInner = -1.0f;        // cosine where the cone's edge starts to fade
+};
+
+// The lights of a frame: an optional directional light, a sky and ground
+// ambient, up to kMaxLocalLights point and spot lights. One spot light may
+// throw the shadows of the casters drawn between beginShadows and endShadows.
 struct Lighting {
   glm::vec3 direction{-0.3f, -1.0f, -0.5f};  // the way the light travels, world space (normalised inside)
-  glm::vec3 colour{1.0f};                    // linear RGB, times intensity
+  glm::vec3 colour{1.0f};                    // linear RGB, times intensity; black = no directional light
   float intensity = 1.0f;
-  glm::vec3 ambient{0.25f};                  // linear RGB added to every lit surface
+  glm::vec3 ambient{0.25f};                  // linear RGB added to every lit surface facing up
+  glm::vec3 groundAmbient{-1.0f};            // ... facing down; negative = the same as ambient
+  std::array<LocalLight, kMaxLocalLights> locals{};
+  int localCount = 0;
+  int shadowLight = -1;                      // index into locals of the spot light that throws shadows; -1 none
 };
 
 // How a mesh is coloured: colour * texture(uv * textureScale + textureOffset),
-// lit by the scene's light unless unlit.
+// lit by the scene's lights unless unlit. Colours are sRGB as authored;
+// lighting happens in linear light and the result is tone-mapped.
 struct MeshMaterial {
   glm::vec4 colour{1.0f};             // RGBA, 0..1
   const Texture* texture = nullptr;   // none = white
@@ -36,9 +57,21 @@ struct MeshMaterial {
   glm::vec2 textureScale{1.0f};       // UV repeat
   bool lit = true;                    // false = colour and texture as they are
   bool transparent = false;           // alpha-blended, no depth writes; also when colour.a < 1
+  float smoothness = 0.3f;            // 0 matt .. 1 glossy highlights
+  float metallic = 0.0f;              // 0 plastic .. 1 metal
+  float emission = 0.0f;              // the colour glows by this factor beside its lighting
 };
 
 enum class BlendMode : std::uint8_t { Alpha, Additive };
+
+// The picture on a particle's square.
+enum class ParticleSprite : std::uint8_t {
+  Dot,    // a soft round dot
+  Spark,  // a bright core with a faint halo
+  Ring,   // a thin ring: grows into a shock wave
+  Star,   // a four-pointed twinkle
+  Smoke,  // a soft, lumpy puff
+};
 
 // A camera-facing square of a particle effect.
 struct Particle {
@@ -78,12 +111,15 @@ struct RenderStats {
 
 // OpenGL 3.3 drawing primitives for one frame: lit meshes from a camera,
 // particles as billboards, then 2D quads on top (batched by texture). Draws
-// happen in call order; callers draw opaque meshes first, then transparent
-// ones far to near, then particles, then the canvas.
+// happen in call order; callers draw shadow casters first (beginShadows ..
+// endShadows), then opaque meshes, then transparent ones far to near, then
+// particles, then the canvas. With multisampling the frame is drawn into a
+// multisampled buffer and resolved by endFrame.
 class Renderer {
 public:
   // Needs the window's GL context current; nullptr and a message on failure.
-  static std::unique_ptr<Renderer> create(std::string& error);
+  // msaaSamples: anti-aliasing samples per pixel (0 = off; fewer if the driver has fewer).
+  static std::unique_ptr<Renderer> create(std::string& error, int msaaSamples = 0);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -93,11 +129,19 @@ public:
   void setCamera(const glm::mat4& view, const glm::mat4& projection);  // world -> view -> clip (GL)
   void setLighting(const Lighting& lighting);
 
+  // Shadows of the lighting's shadow light: the casters drawn between these
+  // two calls darken what the later meshes draw. lightViewProjection: world ->
+  // the light's clip space. Without a shadow pass a frame has no shadows.
+  void beginShadows(const glm::mat4& lightViewProjection);
+  void drawShadowCaster(const GpuMesh& mesh, const glm::mat4& model);
+  void endShadows();
+
   void drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshMaterial& material);
   // Billboards facing the camera; depth-tested against meshes, no depth writes.
   // texture none = a soft round dot.
   void drawParticles(std::span<const Particle> particles, const Texture* texture = nullptr,
                      BlendMode blend = BlendMode::Alpha);
+  void drawParticles(std::span<const Particle> particles, ParticleSprite sprite, BlendMode blend);
   void drawQuad(const Quad2D& quad);  // queued; drawn at the next non-2D draw, flush or endFrame
   void flush();                        // draws the queued 2D quads
   void endFrame();                     // flush(); the frame is ready to read or swap
@@ -108,6 +152,7 @@ public:
   glm::ivec2 frameSize() const { return frameSize_; }
   const RenderStats& stats() const { return stats_; }  // since beginFrame
   const Texture& whiteTexture() const { return white_; }
+  int msaaSamples() const { return samples_; }  // 0 = drawn straight into the window's buffer
 
 private:
   struct QuadVertex {
@@ -119,12 +164,30 @@ private:
 
   Renderer() = default;
   void bindTexture(const Texture* texture);
+  void ensureTarget();        // the multisampled buffer at the frame's size
+  struct MeshProgram {
+    ShaderProgram program;
+    std::uint64_t lightingVersion = 0;  // the lighting its uniforms hold
+  };
+  // The mesh program for a material and the frame's lights, built the first time it is needed.
+  MeshProgram* meshProgram(bool lit, int locals, int shadow, std::string& error);
+  void uploadLighting(MeshProgram& program);  // the frame's light uniforms, once per change
 
-  ShaderProgram meshShader_;
+  int samples_ = 0;
+  unsigned msaaFbo_ = 0, msaaColour_ = 0, msaaDepth_ = 0;
+  glm::ivec2 msaaSize_{0};
+  unsigned shadowFbo_ = 0, shadowMap_ = 0;
+  bool shadowsOn_ = false;    // a shadow pass ran this frame
+  std::uint64_t lightingVersion_ = 1;
+  std::unordered_map<int, MeshProgram> meshPrograms_;  // by lit, local light count and shadow light
+  bool resolved_ = false;    // endFrame resolved the multisampled frame
+  glm::mat4 shadowViewProjection_{1.0f};
+  ShaderProgram shadowShader_;
+  Texture sprites_[5];
+
   ShaderProgram particleShader_;
   ShaderProgram quadShader_;
   Texture white_;
-  Texture dot_;
   unsigned quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
   unsigned particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
 

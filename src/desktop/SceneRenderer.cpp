@@ -16,6 +16,11 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace desktop {
 
@@ -47,21 +52,60 @@ TextStyle textStyle(const engine::CanvasItem& item) {
   return style;
 }
 
-Lighting sceneLighting(engine::World& world, const engine::Camera& camera) {
+// The scene's lights: the first live directional light, the first
+// kMaxLocalLights live point and spot lights (the first spot light with
+// shadows among them throws shadows). A scene without any light gets a key
+// light over the camera's shoulder, so that what the camera sees is lit and
+// still shows its shape.
+Lighting sceneLighting(engine::World& world, const engine::Camera& camera, const engine::Light** shadowLight) {
+  Lighting l;
+  bool directional = false;
+  bool any = false;
+  *shadowLight = nullptr;
   for (const engine::Light* light : engine::Light::AllLive(world)) {
-    if (light->type != engine::LightType::Directional) continue;
-    Lighting l;
-    l.direction = light->transform().forward();  // a directional light shines along its forward
-    l.colour = glm::vec3(light->color.r, light->color.g, light->color.b);
-    l.intensity = light->intensity;
+    any = true;
+    const glm::vec3 colour = glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
+    const engine::Transform& t = light->transform();
+    if (light->type == engine::LightType::Directional) {
+      if (directional) continue;
+      directional = true;
+      l.direction = t.forward();  // a directional light shines along its forward
+      l.colour = colour;
+      l.intensity = 1.0f;
+      continue;
+    }
+    if (l.localCount == kMaxLocalLights) continue;
+    LocalLight& p = l.locals[static_cast<std::size_t>(l.localCount)];
+    p.position = t.position();
+    p.colour = colour;
+    p.range = light->range;
+    if (light->type == engine::LightType::Spot) {
+      const float half = glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f);
+      p.direction = t.forward();
+      p.cosOuter = std::cos(half);
+      p.cosInner = std::cos(half * 0.8f);
+      if (light->shadows && *shadowLight == nullptr) {
+        *shadowLight = light;
+        l.shadowLight = l.localCount;
+      }
+    }
+    ++l.localCount;
+  }
+  if (!any) {
+    const engine::Transform& t = camera.transform();
+    l.direction = t.forward() - 0.6f * t.up() + 0.35f * t.right();
     return l;
   }
-  // No light of its own: a key light over the camera's shoulder, so that
-  // what the camera sees is lit and still shows its shape.
-  const engine::Transform& t = camera.transform();
-  Lighting key;
-  key.direction = t.forward() - 0.6f * t.up() + 0.35f * t.right();
-  return key;
+  if (!directional) l.colour = glm::vec3(0.0f);
+  return l;
+}
+
+// World -> clip space of a spot light's cone, as its shadow map sees it.
+glm::mat4 spotViewProjection(const engine::Light& light) {
+  const engine::Transform& t = light.transform();
+  const glm::mat4 view = glm::mat4_cast(glm::inverse(t.rotation())) * glm::translate(glm::mat4(1.0f), -t.position());
+  const float angle = glm::radians(std::clamp(light.spotAngle, 1.0f, 170.0f));
+  return glm::perspectiveLH_NO(angle, 1.0f, std::max(0.05f, light.range * 0.01f), std::max(light.range, 0.1f)) * view;
 }
 
 }  // namespace
@@ -141,7 +185,9 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 frameSize) {
 
 void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera) {
   renderer_.setCamera(camera.worldToCameraMatrix(), camera.projectionMatrix());
-  renderer_.setLighting(sceneLighting(world, camera));
+  const engine::Light* shadowLight = nullptr;
+  renderer_.setLighting(sceneLighting(world, camera, &shadowLight));
+  if (shadowLight != nullptr) drawShadows(world, *shadowLight);
 
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 forward = camera.transform().forward();
@@ -153,6 +199,10 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
     bool translucentTexture = false;
     if (const engine::Material* mat = r->sharedMaterial().get()) {
       m.colour = rgba(mat->color);
+      m.lit = !mat->unlit;
+      m.smoothness = mat->smoothness;
+      m.metallic = mat->metallic;
+      m.emission = mat->emission;
       m.textureOffset = mat->mainTextureOffset;
       m.textureScale = mat->mainTextureScale;
       if (const CachedTexture* t = textureFor(mat->mainTexture, true)) {
@@ -185,10 +235,26 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
     particles_.clear();
     for (std::size_t i = 0; i < effect->particleCount(); ++i) {
       const engine::Particle& p = effect->particle(i);
-      particles_.push_back({p.position, effect->size, rgba(effect->ColorOf(p))});
+      particles_.push_back({p.position, effect->SizeOf(p), rgba(effect->ColorOf(p))});
     }
-    renderer_.drawParticles(particles_);
+    renderer_.drawParticles(particles_, static_cast<ParticleSprite>(effect->sprite),
+                            effect->additive ? BlendMode::Additive : BlendMode::Alpha);
   }
+}
+
+void SceneRenderer::drawShadows(engine::World& world, const engine::Light& light) {
+  bool began = false;
+  for (const engine::MeshRenderer* r : engine::MeshRenderer::AllLive(world)) {
+    if (!r->castShadows) continue;
+    const GpuMesh* gpu = meshFor(r->mesh());
+    if (gpu == nullptr || gpu->empty()) continue;
+    if (!began) {
+      renderer_.beginShadows(spotViewProjection(light));
+      began = true;
+    }
+    renderer_.drawShadowCaster(*gpu, r->transform().LocalToWorld());
+  }
+  if (began) renderer_.endShadows();
 }
 
 void SceneRenderer::drawCanvases(engine::World& world) {

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Camera;
+class Light;
 class Mesh;
 class Texture;
 class World;
@@ -34,10 +35,11 @@ struct SceneFrameStats {
 };
 
 // Draws an engine world: the 3D view through its camera (see viewCamera):
-// opaque meshes lit by the first live directional
-// light, transparent meshes far to near, particles; then every live canvas in
-// drawing order (images with sprites, colour, alpha and fills; texts).
-// Point lights are not drawn; with no live directional light a key light
+// the shadows of the shadow-casting meshes in the light of the first spot
+// light with shadows, opaque meshes lit by the first live directional light
+// and up to eight point and spot lights, transparent meshes far to near,
+// particles; then every live canvas in drawing order (images with sprites,
+// colour, alpha and fills; texts). With no live light at all a key light
 // shines from over the camera's shoulder.
 // Engine meshes and textures are uploaded the first time they are drawn and
 // kept while the engine still holds them. Needs the window's context current;
@@ -88,6 +90,7 @@ private:
   const CachedTexture* textureFor(const std::shared_ptr<const engine::Texture>& texture, bool repeat);
   void drawWorld(engine::World& world, const engine::Camera& camera);
   void drawCanvases(engine::World& world);
+  void drawShadows(engine::World& world, const engine::Light& light);  // the casters into the light's map
 
   Renderer& renderer_;
   TextRenderer& text_;

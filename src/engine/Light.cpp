@@ -11,6 +11,8 @@ void Light::DeclareFields(Fields& f) {
   f.Field("color", color);
   f.Field("intensity", intensity);
   f.Field("range", range);
+  f.Field("spotAngle", spotAngle);
+  f.Field("shadows", shadows);
 }
 
 void Light::OnEnable() { world().Service<LiveList<Light>>().Add(this); }

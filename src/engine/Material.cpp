@@ -46,7 +46,7 @@ std::shared_ptr<Material> Material::Load(const std::filesystem::path& file, Reso
   auto text = Resources::ReadFile(file);
   const json doc = text ? json::parse(*text, nullptr, false) : json();
   if (!doc.is_object()) {
-    Log::Error(where + "expected a JSON object {\"color\", \"texture\", \"textureOffset\", \"textureScale\"}");
+    Log::Error(where + "expected a JSON object {\"color\", \"texture\", \"textureOffset\", \"textureScale\", ...}");
     return nullptr;
   }
   auto m = std::make_shared<Material>();
@@ -60,6 +60,12 @@ std::shared_ptr<Material> Material::Load(const std::filesystem::path& file, Reso
       ok = ReadVec2(*it, m->mainTextureOffset);
     } else if (key == "textureScale") {
       ok = ReadVec2(*it, m->mainTextureScale);
+    } else if (key == "smoothness" || key == "metallic" || key == "emission") {
+      ok = it->is_number();
+      if (ok) (key == "smoothness" ? m->smoothness : key == "metallic" ? m->metallic : m->emission) = it->get<float>();
+    } else if (key == "unlit") {
+      ok = it->is_boolean();
+      if (ok) m->unlit = it->get<bool>();
     } else if (key == "texture") {
       ok = it->is_string();
       if (ok) {

@@ -9,6 +9,7 @@ namespace engine {
 void MeshRenderer::DeclareFields(Fields& f) {
   f.Field("mesh", mesh_);
   f.Field("material", material_);
+  f.Field("castShadows", castShadows);
 }
 
 void MeshRenderer::OnEnable() { world().Service<LiveList<MeshRenderer>>().Add(this); }

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a mesh with a material at its object's transform. Shown while live:
 // disabling the renderer hides the mesh. Scene fields: "mesh" and
-// "material" (resource paths).
+// "material" (resource paths), "castShadows" (in the light of a spot light
+// with shadows; off by default, so walls and the board only receive them).
 
 #include <memory>
 #include <vector>
@@ -30,6 +31,8 @@ class MeshRenderer : public Behaviour {
   Bounds worldBounds() const;
 
   static const std::vector<MeshRenderer*>& AllLive(World& world);
+
+  bool castShadows = false;
 
  protected:
   void OnEnable() override;

@@ -30,6 +30,11 @@ void ParticleEffect::DeclareFields(Fields& f) {
   f.Field("speed", speed);
   f.Field("spread", spread);
   f.Field("size", size);
+  f.Field("endSize", endSize);
+  f.Field("speedRandom", speedRandom);
+  f.Field("drag", drag);
+  f.Field("sprite", sprite);
+  f.Field("additive", additive);
   f.Field("gravity", gravity);
   f.Field("startColor", startColor);
   f.Field("endColor", endColor);
@@ -78,6 +83,12 @@ Color ParticleEffect::ColorOf(const Particle& p) const {
           Lerp(startColor.a, endColor.a, t)};
 }
 
+float ParticleEffect::SizeOf(const Particle& p) const {
+  if (endSize < 0.0f) return size;
+  const float t = p.lifetime > 0.0f ? Clamp01(p.age / p.lifetime) : 1.0f;
+  return Lerp(size, endSize, t);
+}
+
 void ParticleEffect::Emit(int n) {
   if (n <= 0) return;
   const vec3 origin = transform().position();
@@ -90,7 +101,8 @@ void ParticleEffect::Emit(int n) {
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     Particle& p = pool_[count_++];
     p.position = origin;
-    p.velocity = rotation * vec3(r * std::cos(a), r * std::sin(a), z) * speed;
+    p.speedFactor = speedRandom > 0.0f ? 1.0f - Clamp01(speedRandom) * Next(seed_) : 1.0f;
+    p.velocity = rotation * vec3(r * std::cos(a), r * std::sin(a), z) * (speed * p.speedFactor);
     p.age = 0.0f;
     p.lifetime = lifetime;
   }
@@ -105,6 +117,7 @@ void ParticleEffect::OnFrame() {
       p = pool_[--count_];  // order does not matter to a puff of squares
       continue;
     }
+    if (drag > 0.0f) p.velocity *= std::max(0.0f, 1.0f - drag * dt);
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
     ++i;

@@ -14,11 +14,15 @@
 
 namespace engine {
 
+// The picture each particle shows (scene field "sprite": 0..4).
+enum class ParticleShape : std::int32_t { Dot = 0, Spark = 1, Ring = 2, Star = 3, Smoke = 4 };
+
 struct Particle {
   vec3 position{0.0f};  // world units
   vec3 velocity{0.0f};  // world units per second
   float age = 0.0f;     // seconds
   float lifetime = 1.0f;  // seconds
+  float speedFactor = 1.0f;  // this particle's share of the speed (speedRandom)
 };
 
 class ParticleEffect : public Behaviour {
@@ -34,6 +38,11 @@ class ParticleEffect : public Behaviour {
   float speed = 1.0f;           // world units per second at birth
   float spread = 180.0f;        // degrees: half-angle of the cone around +z they fly out in (180 = all ways)
   float size = 0.05f;           // world units
+  float endSize = -1.0f;        // world units at the end of a particle's life; negative = size
+  float speedRandom = 0.0f;     // 0..1: each particle is up to this share slower than speed
+  float drag = 0.0f;            // per second: how fast particles lose their speed
+  ParticleShape sprite = ParticleShape::Dot;
+  bool additive = false;        // glows: adds its light to what is behind it
   vec3 gravity{0.0f};           // world units per second squared
   Color startColor = Color::White();
   Color endColor{1.0f, 1.0f, 1.0f, 0.0f};  // colour at the end of a particle's life
@@ -49,6 +58,7 @@ class ParticleEffect : public Behaviour {
   std::size_t particleCount() const { return count_; }
   const Particle& particle(std::size_t i) const { return pool_[i]; }
   Color ColorOf(const Particle& p) const;  // start to end colour over its life
+  float SizeOf(const Particle& p) const;   // size to endSize over its life
   int playCount() const { return playCount_; }  // runs started
 
   static const std::vector<ParticleEffect*>& AllLive(World& world);

@@ -67,7 +67,7 @@ inline void expectScene(const desktop::Image& img, engine::World& world) {
   EXPECT_GT(brightest - darkest, 60) << "the faces are not shaded apart";
 
   // The textured quad, its texture moved half a width by the material's
-  // offset: green, red over white, blue.
+  // offset: green, red over white, blue (lit, with a faint sheen).
   const engine::Transform& quad = world.Find("Quad")->transform();
   const struct {
     glm::vec3 local;
@@ -78,7 +78,7 @@ inline void expectScene(const desktop::Image& img, engine::World& world) {
                    {{0.25f, -0.25f, 0}, {0, 0, 255, 255}}};
   for (const auto& q : quadrants) {
     const glm::u8vec4 c = at(img, pixelOf(world, quad.TransformPoint(q.local)));
-    EXPECT_PRED3(near, c, q.colour, 16) << "quad at " << q.local.x << ", " << q.local.y << ": " << c;
+    EXPECT_PRED3(near, c, q.colour, 40) << "quad at " << q.local.x << ", " << q.local.y << ": " << c;
   }
 
   // The particle burst, cyan around where it started.

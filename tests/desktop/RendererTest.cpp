@@ -170,7 +170,8 @@ TEST_F(RendererTest, DirectionalLightPlusAmbientInEitherHandedness) {
   // right-handed camera, or from -z through a left-handed one (the engine's).
   const auto mesh = desktop::GpuMesh::upload(desktop::MeshData::quad(2, 2));  // normal +z
   MeshMaterial m;
-  m.colour = {0.5f, 0.5f, 0.5f, 1};
+  m.colour = {0.5f, 0.5f, 0.5f, 1};  // sRGB: 0.25 in linear light
+  m.smoothness = 0.0f;                // the broadest, faintest highlight (exponent 2)
   const float aspect = float(size.x) / float(size.y);
   const glm::mat4 rhView = glm::lookAtRH(glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(0, 1, 0));
   const glm::mat4 rhProjection = glm::perspectiveRH_NO(glm::radians(60.0f), aspect, 0.3f, 100.0f);
@@ -179,21 +180,29 @@ TEST_F(RendererTest, DirectionalLightPlusAmbientInEitherHandedness) {
   const struct {
     bool leftHanded;
     glm::vec3 direction;  // the way the light travels
-    float expected;       // 0..1 of the material colour
+    float nl;             // cosine between the face and the light
+    float nh;             // cosine between the face and the half-way vector of light and view
   } cases[] = {
-      {false, {0, 0, -1}, 1.0f + 0.25f},      // straight at the face we see
-      {false, {0, 0, 1}, 0.25f},              // onto the far side: ambient only
-      {false, {0, -1, 0}, 0.25f},             // grazing
-      {false, {0, -1, -1}, 0.7071f + 0.25f},  // 45 degrees
-      {true, {0, 0, 1}, 1.0f + 0.25f},        // the camera sees the quad's back, lit from its side
-      {true, {0, 0, -1}, 0.25f},
+      {false, {0, 0, -1}, 1.0f, 1.0f},         // straight at the face we see
+      {false, {0, 0, 1}, 0.0f, 0.0f},          // onto the far side: ambient only
+      {false, {0, -1, 0}, 0.0f, 0.0f},         // grazing
+      {false, {0, -1, -1}, 0.7071f, 0.9239f},  // 45 degrees
+      {true, {0, 0, 1}, 1.0f, 1.0f},           // the camera sees the quad's back, lit from its side
+      {true, {0, 0, -1}, 0.0f, 0.0f},
+  };
+  // Linear light: albedo 0.25 times (ambient 0.25 + the light), a plastic
+  // highlight (4 % reflectance, normalised exponent 2); below the tone
+  // curve's shoulder; back to sRGB.
+  const auto expected = [](float nl, float nh) {
+    const float linear = 0.25f * (0.25f + nl) + 0.04f * (10.0f / 25.0f) * nh * nh * nl;
+    return std::sqrt(linear) * 255.0f;
   };
   for (const auto& c : cases) {
     renderer->beginFrame(size);
     renderer->setCamera(c.leftHanded ? lhView : rhView, c.leftHanded ? lhProjection : rhProjection);
     renderer->setLighting({c.direction, glm::vec3(1), 1.0f, glm::vec3(0.25f)});
     renderer->drawMesh(mesh, glm::mat4(1), m);
-    EXPECT_NEAR(at(renderer->readPixels(), 640, 360).g, std::min(0.5f * c.expected, 1.0f) * 255.0f, 2.0f)
+    EXPECT_NEAR(at(renderer->readPixels(), 640, 360).g, expected(c.nl, c.nh), 2.0f)
         << c.leftHanded << " " << c.direction.y << " " << c.direction.z;
   }
 }
