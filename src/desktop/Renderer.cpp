@@ -8,6 +8,7 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -434,8 +435,9 @@ Renderer::MeshProgram* Renderer::meshProgram(bool lit, int locals, int shadow, s
   return &meshPrograms_.emplace(key, std::move(p)).first->second;
 }
 
-void Renderer::uploadLighting(MeshProgram& mp) {
+void Renderer::uploadLighting(MeshProgram& mp, std::uint32_t lights) {
   mp.lightingVersion = lightingVersion_;
+  mp.lights = lights;
   const ShaderProgram& sp = mp.program;
   const Lighting& l = lighting_;
   const glm::vec3 dir = glm::length(l.direction) > 0.0f ? glm::normalize(l.direction) : glm::vec3(0.0f, -1.0f, 0.0f);
@@ -443,10 +445,12 @@ void Renderer::uploadLighting(MeshProgram& mp) {
   sp.set("uLightColour", l.colour * l.intensity);
   sp.set("uSky", l.ambient);
   sp.set("uGround", l.groundAmbient.r < 0.0f ? l.ambient : l.groundAmbient);
-  const int count = std::clamp(l.localCount, 0, kMaxLocalLights);
   glm::vec3 position[kMaxLocalLights], colour[kMaxLocalLights], direction[kMaxLocalLights], shape[kMaxLocalLights];
-  for (int i = 0; i < count; ++i) {
-    const LocalLight& p = l.locals[static_cast<std::size_t>(i)];
+  int count = 0;
+  for (int k = 0; k < l.localCount; ++k) {
+    if ((lights & (1u << k)) == 0) continue;
+    const LocalLight& p = l.locals[static_cast<std::size_t>(k)];
+    const int i = count++;
     position[i] = p.position;
     colour[i] = p.colour;
     direction[i] = glm::length(p.direction) > 0.0f ? glm::normalize(p.direction) : glm::vec3(0, 0, 1);
@@ -495,7 +499,7 @@ void Renderer::endShadows() {
   glViewport(0, 0, frameSize_.x, frameSize_.y);
 }
 
-void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshMaterial& m) {
+void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshMaterial& m, std::uint32_t lights) {
   if (mesh.empty()) return;
   flush();
   const bool blend = m.transparent || m.colour.a < 1.0f;
@@ -509,13 +513,19 @@ void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshM
   } else {
     glDisable(GL_BLEND);
   }
-  const int shadow = shadowsOn_ && lighting_.shadowLight < lighting_.localCount ? lighting_.shadowLight : -1;
+  // The local lights that reach the mesh, and where the shadow light is among them.
+  lights &= (1u << lighting_.localCount) - 1u;
+  if (!m.lit) lights = 0;
+  const int count = std::popcount(lights);
+  int shadow = -1;
+  if (shadowsOn_ && lighting_.shadowLight >= 0 && (lights & (1u << lighting_.shadowLight)) != 0)
+    shadow = std::popcount(lights & ((1u << lighting_.shadowLight) - 1u));
   std::string error;
-  MeshProgram* mp = meshProgram(m.lit, m.lit ? lighting_.localCount : 0, m.lit ? shadow : -1, error);
+  MeshProgram* mp = meshProgram(m.lit, count, shadow, error);
   if (mp == nullptr) return;  // cannot happen once the plain programs built: same source, other counts
   const ShaderProgram& sp = mp->program;
   sp.use();
-  if (m.lit && mp->lightingVersion != lightingVersion_) uploadLighting(*mp);
+  if (m.lit && (mp->lightingVersion != lightingVersion_ || mp->lights != lights)) uploadLighting(*mp, lights);
   sp.set("uModel", model);
   sp.set("uViewProjection", projection_ * view_);
   sp.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));

@@ -22,6 +22,7 @@ namespace desktop {
 class GpuMesh;
 
 constexpr int kMaxLocalLights = 8;
+constexpr std::uint32_t kAllLights = 0xffu;  // a mesh in reach of every local light
 
 // A point or spot light in the room.
 struct LocalLight {
@@ -136,7 +137,10 @@ public:
   void drawShadowCaster(const GpuMesh& mesh, const glm::mat4& model);
   void endShadows();
 
-  void drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshMaterial& material);
+  // lights: which of the lighting's local lights reach the mesh (bit i = locals[i]);
+  // leaving out the far ones saves their cost on every pixel of the mesh.
+  void drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshMaterial& material,
+                std::uint32_t lights = kAllLights);
   // Billboards facing the camera; depth-tested against meshes, no depth writes.
   // texture none = a soft round dot.
   void drawParticles(std::span<const Particle> particles, const Texture* texture = nullptr,
@@ -168,10 +172,11 @@ private:
   struct MeshProgram {
     ShaderProgram program;
     std::uint64_t lightingVersion = 0;  // the lighting its uniforms hold
+    std::uint32_t lights = 0;           // ... and which of its local lights
   };
   // The mesh program for a material and the frame's lights, built the first time it is needed.
   MeshProgram* meshProgram(bool lit, int locals, int shadow, std::string& error);
-  void uploadLighting(MeshProgram& program);  // the frame's light uniforms, once per change
+  void uploadLighting(MeshProgram& program, std::uint32_t lights);  // light uniforms, once per change
 
   int samples_ = 0;
   unsigned msaaFbo_ = 0, msaaColour_ = 0, msaaDepth_ = 0;

@@ -52,7 +52,7 @@ TextStyle textStyle(const engine::CanvasItem& item) {
   return style;
 }
 
-// The scene's lights: the first live directional light, the first
+// The scene's lights: the last live ambient light, the first live directional light, the first
 // kMaxLocalLights live point and spot lights (the first spot light with
 // shadows among them throws shadows). A scene without any light gets a key
 // light over the camera's shoulder, so that what the camera sees is lit and
@@ -66,6 +66,11 @@ Lighting sceneLighting(engine::World& world, const engine::Camera& camera, const
     any = true;
     const glm::vec3 colour = glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
     const engine::Transform& t = light->transform();
+    if (light->type == engine::LightType::Ambient) {
+      l.ambient = colour;
+      l.groundAmbient = glm::vec3(light->groundColor.r, light->groundColor.g, light->groundColor.b) * light->intensity;
+      continue;
+    }
     if (light->type == engine::LightType::Directional) {
       if (directional) continue;
       directional = true;
@@ -126,10 +131,10 @@ engine::Camera* SceneRenderer::viewCamera(engine::World& world) {
   return seen;
 }
 
-const GpuMesh* SceneRenderer::meshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
+const SceneRenderer::CachedMesh* SceneRenderer::meshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
   if (!mesh) return nullptr;
   auto it = meshes_.find(mesh.get());
-  if (it != meshes_.end() && it->second.source.lock() == mesh) return &it->second.gpu;
+  if (it != meshes_.end() && it->second.source.lock() == mesh) return &it->second;
   // New, or an old entry whose mesh died and whose address came back.
   MeshData data;
   data.positions = mesh->positions;
@@ -137,8 +142,35 @@ const GpuMesh* SceneRenderer::meshFor(const std::shared_ptr<const engine::Mesh>&
   data.uvs = mesh->uvs;
   data.indices = mesh->indices;
   CachedMesh entry{mesh, GpuMesh::upload(data)};  // a broken mesh uploads as empty and draws nothing
+  if (!mesh->positions.empty()) {
+    const engine::Bounds b = mesh->CalculateBounds();
+    entry.centre = b.center();
+    entry.radius = 0.5f * glm::length(b.size());
+  }
   auto [placed, _] = meshes_.insert_or_assign(mesh.get(), std::move(entry));
-  return &placed->second.gpu;
+  return &placed->second;
+}
+
+std::uint32_t SceneRenderer::lightsReaching(const CachedMesh& mesh, const glm::mat4& model) const {
+  const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.centre, 1.0f));
+  const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                glm::length(glm::vec3(model[2]))});
+  const float radius = mesh.radius * scale;
+  std::uint32_t mask = 0;
+  for (int i = 0; i < lighting_.localCount; ++i) {
+    const LocalLight& l = lighting_.locals[static_cast<std::size_t>(i)];
+    const glm::vec3 d = centre - l.position;
+    const float distance = glm::length(d);
+    if (distance - radius >= l.range) continue;
+    if (l.cosOuter > -1.0f && distance > radius) {
+      // A sphere wholly outside the cone: its angle from the axis, less the
+      // angle it spans, is wider than the cone's half-angle.
+      const float axis = std::acos(std::clamp(glm::dot(d / distance, glm::normalize(l.direction)), -1.0f, 1.0f));
+      if (axis - std::asin(std::min(radius / distance, 1.0f)) > std::acos(l.cosOuter)) continue;
+    }
+    mask |= 1u << i;
+  }
+  return mask;
 }
 
 const SceneRenderer::CachedTexture* SceneRenderer::textureFor(const std::shared_ptr<const engine::Texture>& texture,
@@ -186,15 +218,17 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 frameSize) {
 void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera) {
   renderer_.setCamera(camera.worldToCameraMatrix(), camera.projectionMatrix());
   const engine::Light* shadowLight = nullptr;
-  renderer_.setLighting(sceneLighting(world, camera, &shadowLight));
+  lighting_ = sceneLighting(world, camera, &shadowLight);
+  renderer_.setLighting(lighting_);
   if (shadowLight != nullptr) drawShadows(world, *shadowLight);
 
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 forward = camera.transform().forward();
   transparent_.clear();
   for (const engine::MeshRenderer* r : engine::MeshRenderer::AllLive(world)) {
-    const GpuMesh* gpu = meshFor(r->mesh());
-    if (gpu == nullptr || gpu->empty()) continue;
+    const CachedMesh* cached = meshFor(r->mesh());
+    if (cached == nullptr || cached->gpu.empty()) continue;
+    const GpuMesh* gpu = &cached->gpu;
     MeshMaterial m;
     bool translucentTexture = false;
     if (const engine::Material* mat = r->sharedMaterial().get()) {
@@ -215,10 +249,11 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
     if (m.colour.a < 1.0f || translucentTexture) {
       m.transparent = true;
       const glm::vec3 centre = r->worldBounds().center();
-      transparent_.push_back({glm::dot(centre - eye, forward), static_cast<int>(transparent_.size()), gpu, model, m});
+      transparent_.push_back({glm::dot(centre - eye, forward), static_cast<int>(transparent_.size()), gpu, model, m,
+                              lightsReaching(*cached, model)});
       continue;
     }
-    renderer_.drawMesh(*gpu, model, m);
+    renderer_.drawMesh(*gpu, model, m, lightsReaching(*cached, model));
   }
 
   // Blended surfaces last, the farthest first, so nearer ones cover them.
@@ -227,7 +262,7 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
   std::sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
-  for (const Transparent& t : transparent_) renderer_.drawMesh(*t.mesh, t.model, t.material);
+  for (const Transparent& t : transparent_) renderer_.drawMesh(*t.mesh, t.model, t.material, t.lights);
   stats_.transparentMeshes = static_cast<int>(transparent_.size());
 
   for (const engine::ParticleEffect* effect : engine::ParticleEffect::AllLive(world)) {
@@ -246,13 +281,13 @@ void SceneRenderer::drawShadows(engine::World& world, const engine::Light& light
   bool began = false;
   for (const engine::MeshRenderer* r : engine::MeshRenderer::AllLive(world)) {
     if (!r->castShadows) continue;
-    const GpuMesh* gpu = meshFor(r->mesh());
-    if (gpu == nullptr || gpu->empty()) continue;
+    const CachedMesh* cached = meshFor(r->mesh());
+    if (cached == nullptr || cached->gpu.empty()) continue;
     if (!began) {
       renderer_.beginShadows(spotViewProjection(light));
       began = true;
     }
-    renderer_.drawShadowCaster(*gpu, r->transform().LocalToWorld());
+    renderer_.drawShadowCaster(cached->gpu, r->transform().LocalToWorld());
   }
   if (began) renderer_.endShadows();
 }

@@ -70,6 +70,8 @@ private:
   struct CachedMesh {
     std::weak_ptr<const engine::Mesh> source;  // expired: the engine let it go
     GpuMesh gpu;
+    glm::vec3 centre{0.0f};  // model space: the centre of its bounds
+    float radius = 0.0f;     // model space: half the diagonal of its bounds
   };
   struct CachedTexture {
     std::weak_ptr<const engine::Texture> source;
@@ -82,9 +84,12 @@ private:
     const GpuMesh* mesh = nullptr;
     glm::mat4 model{1.0f};
     MeshMaterial material;
+    std::uint32_t lights = kAllLights;
   };
 
-  const GpuMesh* meshFor(const std::shared_ptr<const engine::Mesh>& mesh);
+  const CachedMesh* meshFor(const std::shared_ptr<const engine::Mesh>& mesh);
+  // The local lights whose reach meets a mesh's bounding sphere (bit i = light i).
+  std::uint32_t lightsReaching(const CachedMesh& mesh, const glm::mat4& model) const;
   // Material textures repeat (scrolling offsets) and have mipmaps; sprite
   // textures clamp at their edges. The same picture used both ways is uploaded twice.
   const CachedTexture* textureFor(const std::shared_ptr<const engine::Texture>& texture, bool repeat);
@@ -98,6 +103,7 @@ private:
   std::unordered_map<std::uintptr_t, CachedTexture> textures_;  // address | 1 when repeating
   std::vector<Transparent> transparent_;
   std::vector<Particle> particles_;
+  Lighting lighting_;  // this frame's
   engine::CanvasDrawList canvas_;
   SceneFrameStats stats_;
   std::uint64_t frames_ = 0;

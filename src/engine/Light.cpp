@@ -13,6 +13,7 @@ void Light::DeclareFields(Fields& f) {
   f.Field("range", range);
   f.Field("spotAngle", spotAngle);
   f.Field("shadows", shadows);
+  f.Field("groundColor", groundColor);
 }
 
 void Light::OnEnable() { world().Service<LiveList<Light>>().Add(this); }
