@@ -20,10 +20,13 @@ using engine::Mesh;
 using engine::vec2;
 using engine::vec3;
 
-std::shared_ptr<const engine::Material> MakeMaterial(std::string name, engine::Color color) {
+std::shared_ptr<engine::Material> MakeMaterial(std::string name, engine::Color color, float smoothness = 0.3f,
+                                               float metallic = 0.0f) {
   auto m = std::make_shared<engine::Material>();
   m->name = std::move(name);
   m->color = color;
+  m->smoothness = smoothness;
+  m->metallic = metallic;
   return m;
 }
 
@@ -68,6 +71,8 @@ void DartBoardBuilder::DeclareFields(engine::Fields& f) {
   f.Field("NumberColor", NumberColor);
   f.Field("SurroundColor", SurroundColor);
   f.Field("FrameColor", FrameColor);
+  f.Field("FaceTexture", FaceTexture);
+  f.Field("FaceTextureScale", FaceTextureScale);
 }
 
 void DartBoardBuilder::OnCreate() { Build(); }
@@ -89,11 +94,16 @@ void DartBoardBuilder::Build() {
   board_ = boardObject->Get<DartBoard>();
   if (boardObject->ChildCount() > 0) return;  // already has its fields
 
-  const auto black = MakeMaterial("Board/Black", BlackColor);
-  const auto cream = MakeMaterial("Board/Cream", CreamColor);
-  const auto red = MakeMaterial("Board/Red", RedColor);
-  const auto green = MakeMaterial("Board/Green", GreenColor);
-  const auto wire = MakeMaterial("Board/Wire", WireColor);
+  // Sisal is matt; the spider is bright steel.
+  const auto black = MakeMaterial("Board/Black", BlackColor, 0.08f);
+  const auto cream = MakeMaterial("Board/Cream", CreamColor, 0.08f);
+  const auto red = MakeMaterial("Board/Red", RedColor, 0.08f);
+  const auto green = MakeMaterial("Board/Green", GreenColor, 0.08f);
+  for (const auto& m : {black, cream, red, green}) {
+    m->mainTexture = FaceTexture;
+    m->mainTextureScale = FaceTextureScale;
+  }
+  const auto wire = MakeMaterial("Board/Wire", WireColor, 0.75f, 1.0f);
   const auto number = MakeMaterial("Board/Number", NumberColor);
   const auto surround = MakeMaterial("Board/Surround", SurroundColor);
   const auto frame = MakeMaterial("Board/Frame", FrameColor);

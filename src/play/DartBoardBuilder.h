@@ -18,6 +18,7 @@
 #include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Texture.h"
 #include "play/DartBoardLayout.h"
 
 class DartBoard;
@@ -36,6 +37,8 @@ class DartBoardBuilder : public engine::Behaviour {
   engine::Color NumberColor{0.96f, 0.96f, 0.94f, 1.0f};
   engine::Color SurroundColor{0.04f, 0.04f, 0.04f, 1.0f};  // the number ring
   engine::Color FrameColor{0.16f, 0.16f, 0.17f, 1.0f};
+  std::shared_ptr<const engine::Texture> FaceTexture;  // none: plain colours; else the fields' fibres (times their colours)
+  engine::vec2 FaceTextureScale{6.0f, 1.0f};          // repeats of FaceTexture along each field's arc and across it
 
   DartBoardLayout layout;  // the regulation dimensions
 
