@@ -241,3 +241,89 @@ TEST_F(RendererTest, InvalidMeshUploadsAsNothingToDraw) {
   renderer->drawMesh(mesh, glm::mat4(1), {});  // harmless
   EXPECT_EQ(renderer->stats().drawCalls, 0);
 }
+
+TEST_F(RendererTest, SpotAndPointLightsReachTheirConeAndRangeAndACasterShadowsTheSpot) {
+  // A grey quad at the origin seen from 3 units along +z; no light but the local ones.
+  const auto quad = desktop::GpuMesh::upload(desktop::MeshData::quad(2, 2));
+  const auto blocker = desktop::GpuMesh::upload(desktop::MeshData::quad(0.3f, 0.3f));
+  MeshMaterial m;
+  m.colour = {0.8f, 0.8f, 0.8f, 1};
+  m.smoothness = 0.0f;
+  const float aspect = float(size.x) / float(size.y);
+  const glm::mat4 view = glm::lookAtRH(glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(0, 1, 0));
+  const glm::mat4 projection = glm::perspectiveRH_NO(glm::radians(60.0f), aspect, 0.3f, 100.0f);
+  const float pixelsPerUnit = 360.0f / (3.0f * std::tan(glm::radians(30.0f)));
+  const auto pixel = [&](float x, float y) { return glm::vec2(640 + x * pixelsPerUnit, 360 + y * pixelsPerUnit); };
+
+  desktop::Lighting dark;
+  dark.colour = glm::vec3(0);
+  dark.ambient = glm::vec3(0);
+  desktop::LocalLight spot;
+  spot.position = {0, 0, 2};
+  spot.direction = {0, 0, -1};
+  spot.range = 10;
+  spot.colour = glm::vec3(4.0f);       // 1 at the quad, 2 units away
+  spot.cosOuter = std::cos(glm::radians(20.0f));
+  spot.cosInner = std::cos(glm::radians(16.0f));
+
+  const struct {
+    const char* what;
+    bool spot;
+    float range;
+    bool shadow;
+    glm::vec2 lit, unlit;  // world x, y on the quad
+  } cases[] = {
+      {"spot: inside the cone, outside it", true, 10, false, {0.3f, 0}, {0.9f, 0}},
+      {"point: within range, beyond it", false, 2.4f, false, {0.3f, 0}, {0.95f, 0.95f}},
+      {"spot with a caster: lit beside the shadow, dark in it", true, 10, true, {0.45f, 0}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    desktop::Lighting l = dark;
+    l.locals[0] = spot;
+    l.locals[0].range = c.range;
+    if (!c.spot) l.locals[0].cosOuter = l.locals[0].cosInner = -1.0f;
+    l.localCount = 1;
+    l.shadowLight = c.shadow ? 0 : -1;
+    renderer->beginFrame(size);
+    renderer->setCamera(view, projection);
+    renderer->setLighting(l);
+    if (c.shadow) {
+      const glm::mat4 lightView = glm::lookAtRH(spot.position, glm::vec3(0), glm::vec3(0, 1, 0));
+      renderer->beginShadows(glm::perspectiveRH_NO(glm::radians(40.0f), 1.0f, 0.1f, 10.0f) * lightView);
+      renderer->drawShadowCaster(blocker, glm::translate(glm::mat4(1), {0, 0, 1}));  // half-way to the light
+      renderer->endShadows();
+    }
+    renderer->drawMesh(quad, glm::mat4(1), m);
+    const Image img = renderer->readPixels();
+    EXPECT_GT(at(img, pixel(c.lit.x, c.lit.y)).g, 60) << c.what;
+    EXPECT_LT(at(img, pixel(c.unlit.x, c.unlit.y)).g, 20) << c.what;
+  }
+}
+
+TEST_F(RendererTest, MultisamplingSoftensTheEdgesOfAMesh) {
+  // A tilted white quad on black: without samples an edge pixel is all or
+  // nothing; with four some are in between.
+  const auto quad = desktop::GpuMesh::upload(desktop::MeshData::quad(1, 1));
+  MeshMaterial m;
+  m.lit = false;
+  const glm::mat4 model = glm::rotate(glm::mat4(1), 0.3f, glm::vec3(0, 0, 1));
+  const glm::mat4 projection = glm::ortho(-1.78f, 1.78f, -1.0f, 1.0f, -1.0f, 1.0f);
+  for (int samples : {0, 4}) {
+    std::string error;
+    auto r = desktop::Renderer::create(error, samples);
+    ASSERT_TRUE(r) << error;
+    r->beginFrame(size);
+    r->setCamera(glm::mat4(1), projection);
+    r->drawMesh(quad, model, m);
+    r->endFrame();
+    const Image img = r->readPixels();
+    int between = 0;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4)
+      if (img.rgba[i] > 20 && img.rgba[i] < 235) ++between;
+    if (samples == 0) {
+      EXPECT_EQ(between, 0);
+    } else if (r->msaaSamples() > 0) {
+      EXPECT_GT(between, 200) << "edge pixels of a multisampled frame";
+    }
+  }
+}

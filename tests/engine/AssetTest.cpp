@@ -203,6 +203,10 @@ TEST_F(TestAssets, MaterialIsReadAndSharedByTheRenderersGivenIt) {
   EXPECT_EQ(mat->mainTexture->width(), 4);
   EXPECT_EQ(mat->mainTexture->pixels()[0], 255);   // top row red
   EXPECT_EQ(mat->mainTexture->pixels()[4 * 4 + 2], 255);  // bottom row blue
+  EXPECT_FLOAT_EQ(mat->smoothness, 0.8f);
+  EXPECT_FLOAT_EQ(mat->metallic, 1.0f);
+  EXPECT_FLOAT_EQ(mat->emission, 0.5f);
+  EXPECT_FALSE(mat->unlit);
 
   const auto result = world.LoadSceneText(R"({"objects": [
     {"name": "A", "behaviours": [{"type": "MeshRenderer", "mesh": "Meshes/Square", "material": "Materials/Flash"}]},

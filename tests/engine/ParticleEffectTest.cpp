@@ -67,6 +67,38 @@ TEST_F(ParticleEffectTest, SpreadZeroFliesAlongForwardAndGravityPulls) {
   EXPECT_LT(p.position.y, 0.0f);
 }
 
+TEST_F(ParticleEffectTest, SizeGrowsOverALifeDragSlowsAndSpeedsVary) {
+  effect.burst = 20;
+  effect.spread = 0.0f;
+  effect.speed = 2.0f;
+  effect.speedRandom = 0.5f;  // each between 1 and 2
+  effect.lifetime = 2.0f;
+  effect.size = 0.1f;
+  effect.endSize = 0.5f;
+  effect.Play();
+  float slowest = 2.0f, fastest = 0.0f;
+  for (std::size_t i = 0; i < effect.particleCount(); ++i) {
+    const float v = glm::length(effect.particle(i).velocity);
+    slowest = std::min(slowest, v);
+    fastest = std::max(fastest, v);
+  }
+  EXPECT_GE(slowest, 1.0f - 1e-5f);
+  EXPECT_LE(fastest, 2.0f + 1e-5f);
+  EXPECT_GT(fastest - slowest, 0.3f) << "the speeds differ";
+  EXPECT_FLOAT_EQ(effect.SizeOf(effect.particle(0)), 0.1f);
+  Frames(4);  // 1 s: half a life
+  EXPECT_NEAR(effect.SizeOf(effect.particle(0)), 0.3f, 1e-5f);
+  effect.endSize = -1.0f;  // the size stays
+  EXPECT_FLOAT_EQ(effect.SizeOf(effect.particle(0)), 0.1f);
+
+  effect.Clear();
+  effect.speedRandom = 0.0f;
+  effect.drag = 2.0f;  // loses half its speed in a quarter second
+  effect.Play();
+  Frames(1);
+  EXPECT_NEAR(glm::length(effect.particle(0).velocity), 1.0f, 1e-5f);
+}
+
 TEST_F(ParticleEffectTest, LoopingRunsAgainAndHidingClearsIt) {
   effect.loop = true;
   effect.duration = 0.5f;
