@@ -18,41 +18,13 @@ namespace {
 
 constexpr std::size_t kMaxBatchQuads = 4096;
 
-const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vNormal = uNormalMatrix * aNormal;
-  vWorld = world.xyz;
-  vUv = aUv * uUvScale + uUvOffset;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-// Colours and textures are sRGB; light adds up in linear light, the sum is
-// tone-mapped (a soft shoulder above 0.8, no hard clipping of highlights) and encoded
-// back to sRGB for the 8-bit frame. The program is built per number of local
-// lights and with or without the shadow map (the software renderer runs every
-// branch of a shader, so what a frame does not need is left out).
-const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColour;
+// The lights of a mesh, shared by both stages: the per-pixel programs light
+// each pixel, the per-vertex ones (LIT 2, for big, plain surfaces such as the
+// room's walls) light the corners and let the pixels blend between them,
+// which costs a software renderer a fraction.
+const char* kMeshLighting = R"(
 uniform vec3 uCameraPosition;
-uniform float uSmoothness;
-uniform float uMetallic;
-uniform float uEmission;
+uniform float uShininess;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uSky;
@@ -66,15 +38,6 @@ uniform vec3 uLocalShape[LOCALS];  // 1 / range^2, cos outer, 1 / (cos inner - c
 #if SHADOW >= 0
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowViewProjection;
-#endif
-out vec4 oColour;
-
-vec3 toneMap(vec3 x) {  // as it is up to 0.8, then a soft shoulder towards 1
-  vec3 over = max(x - 0.8, 0.0);
-  return min(x, 0.8) + 0.2 * (1.0 - exp(-5.0 * over));
-}
-
-#if SHADOW >= 0
 float shadowAt(vec3 world) {
   vec4 p = uShadowViewProjection * vec4(world, 1.0);
   vec3 q = p.xyz / p.w * 0.5 + 0.5;
@@ -88,29 +51,22 @@ float shadowAt(vec3 world) {
 }
 #endif
 
-void main() {
-  vec4 base = uColour * texture(uTexture, vUv);
-#if LIT == 0
-  oColour = base;
-#else
-  vec3 albedo = base.rgb * base.rgb;  // sRGB to linear (gamma 2)
-  vec3 n = normalize(vNormal);
-  vec3 v = normalize(uCameraPosition - vWorld);
+// Light falling on a surface at `world` facing `n`: what its diffuse colour
+// takes (ambient included) and what its highlight colour takes.
+void lightAt(vec3 world, vec3 n, out vec3 diffuse, out vec3 highlight) {
+  vec3 v = normalize(uCameraPosition - world);
   // Double-sided: light the side we see. Decided by geometry, not winding,
   // so left- and right-handed scenes light alike.
   n = dot(n, v) < 0.0 ? -n : n;
-  float shininess = exp2(1.0 + 10.0 * uSmoothness);
-  vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
-  vec3 diffuse = albedo * (1.0 - uMetallic);
-  vec3 gloss = f0 * ((shininess + 8.0) / 25.0);
-
-  vec3 sum = diffuse * mix(uGround, uSky, n.y * 0.5 + 0.5) + (0.3 * uMetallic) * f0 * uSky + albedo * uEmission;
+  float gloss = (uShininess + 8.0) / 25.0;
+  diffuse = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 l = -uLightDirection;
-  vec3 h = normalize(l + v);
-  sum += uLightColour * max(dot(n, l), 0.0) * (diffuse + gloss * pow(max(dot(n, h), 0.0), shininess));
+  float nl = max(dot(n, l), 0.0);
+  diffuse += uLightColour * nl;
+  highlight = uLightColour * (nl * gloss * pow(max(dot(n, normalize(l + v)), 0.0), uShininess));
 #if LOCALS > 0
   for (int i = 0; i < LOCALS; ++i) {
-    vec3 d = uLocalPosition[i] - vWorld;
+    vec3 d = uLocalPosition[i] - world;
     float dist2 = max(dot(d, d), 1e-4);
     vec3 li = d * inversesqrt(dist2);
     vec3 shape = uLocalShape[i];
@@ -118,12 +74,82 @@ void main() {
     float attenuation = fall * fall / max(dist2, 0.01);
     attenuation *= clamp((dot(-li, uLocalDirection[i]) - shape.y) * shape.z, 0.0, 1.0);
 #if SHADOW >= 0
-    if (i == SHADOW) attenuation *= shadowAt(vWorld);
+    if (i == SHADOW) attenuation *= shadowAt(world);
 #endif
-    vec3 hi = normalize(li + v);
-    sum += uLocalColour[i] * (max(dot(n, li), 0.0) * attenuation) * (diffuse + gloss * pow(max(dot(n, hi), 0.0), shininess));
+    vec3 c = uLocalColour[i] * (max(dot(n, li), 0.0) * attenuation);
+    diffuse += c;
+    highlight += c * (gloss * pow(max(dot(n, normalize(li + v)), 0.0), uShininess));
   }
 #endif
+}
+)";
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec3 vDiffuse;
+out vec3 vHighlight;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vNormal = uNormalMatrix * aNormal;
+  vWorld = world.xyz;
+  vUv = aUv * uUvScale + uUvOffset;
+#if LIT == 2
+  lightAt(vWorld, normalize(vNormal), vDiffuse, vHighlight);
+#else
+  vDiffuse = vec3(1.0);
+  vHighlight = vec3(0.0);
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Colours and textures are sRGB; light adds up in linear light (gamma 2), the
+// sum is tone-mapped (a soft shoulder above 0.8, no hard clipping of
+// highlights) and encoded back to sRGB for the 8-bit frame. The program is
+// built per kind of lighting, number of local lights and with or without the
+// shadow map (the software renderer runs every branch of a shader, so what a
+// frame does not need is left out).
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec3 vDiffuse;
+in vec3 vHighlight;
+uniform sampler2D uTexture;
+uniform vec4 uColour;
+uniform float uMetallic;
+uniform float uEmission;
+out vec4 oColour;
+
+vec3 toneMap(vec3 x) {  // as it is up to 0.8, then a soft shoulder towards 1
+  vec3 over = max(x - 0.8, 0.0);
+  return min(x, 0.8) + over / (1.0 + 5.0 * over);
+}
+
+void main() {
+  vec4 base = uColour * texture(uTexture, vUv);
+#if LIT == 0
+  oColour = base;
+#else
+  vec3 albedo = base.rgb * base.rgb;  // sRGB to linear
+#if LIT == 2
+  vec3 diffuse = vDiffuse, highlight = vHighlight;
+#else
+  vec3 diffuse, highlight;
+  lightAt(vWorld, normalize(vNormal), diffuse, highlight);
+#endif
+  vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
+  vec3 sum = albedo * ((1.0 - uMetallic) * diffuse + uEmission) + f0 * (highlight + (0.3 * uMetallic) * uSky);
   oColour = vec4(sqrt(toneMap(sum)), base.a);  // linear to sRGB
 #endif
 }
@@ -265,7 +291,8 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error, int msaaSamples) 
   std::unique_ptr<Renderer> r(new Renderer());
   // The unlit program and the lit one of a plain scene, built now so that a
   // driver that cannot compile them fails here.
-  if (r->meshProgram(false, 0, -1, error) == nullptr || r->meshProgram(true, 0, -1, error) == nullptr) return nullptr;
+  for (int lit : {0, 1, 2})
+    if (r->meshProgram(lit, 0, -1, error) == nullptr) return nullptr;
   r->particleShader_ = ShaderProgram::build(kParticleVertex, kParticleFragment, error);
   if (!r->particleShader_.valid()) return nullptr;
   r->quadShader_ = ShaderProgram::build(kQuadVertex, kQuadFragment, error);
@@ -358,33 +385,94 @@ Renderer::~Renderer() {
   glDeleteBuffers(4, buffers);
   const GLuint arrays[2] = {quadVao_, particleVao_};
   glDeleteVertexArrays(2, arrays);
-  const GLuint framebuffers[2] = {msaaFbo_, shadowFbo_};
-  glDeleteFramebuffers(2, framebuffers);
-  const GLuint renderbuffers[2] = {msaaColour_, msaaDepth_};
-  glDeleteRenderbuffers(2, renderbuffers);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  releaseTarget(frame_);
+  releaseTarget(cache_);
   glDeleteTextures(1, &shadowMap_);
 }
 
+bool Renderer::makeTarget(Target& t, glm::ivec2 size, int samples) {
+  if (t.fbo != 0 && t.size == size) return true;
+  if (t.fbo == 0) {
+    glGenFramebuffers(1, &t.fbo);
+    glGenRenderbuffers(1, &t.colour);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, t.colour);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  t.size = ok ? size : glm::ivec2(0);
+  return ok;
+}
+
+void Renderer::releaseTarget(Target& t) {
+  glDeleteFramebuffers(1, &t.fbo);
+  const GLuint buffers[2] = {t.colour, t.depth};
+  glDeleteRenderbuffers(2, buffers);
+  t = {};
+}
+
 void Renderer::ensureTarget() {
-  if (samples_ == 0 || msaaSize_ == frameSize_) return;
-  if (msaaFbo_ == 0) {
-    glGenFramebuffers(1, &msaaFbo_);
-    glGenRenderbuffers(1, &msaaColour_);
-    glGenRenderbuffers(1, &msaaDepth_);
+  // Drawn into a buffer of our own when it is multisampled or when a static
+  // layer is copied in (its depth must match ours); else straight into the window's.
+  useTarget_ = samples_ > 0 || staticLayers_;
+  if (!useTarget_) return;
+  if (!makeTarget(frame_, frameSize_, samples_)) {
+    // The driver cannot: draw straight into the window's buffer, without samples or a cache.
+    samples_ = 0;
+    staticLayers_ = false;
+    useTarget_ = false;
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, msaaColour_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, frameSize_.x, frameSize_.y);
-  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, frameSize_.x, frameSize_.y);
-  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColour_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    samples_ = 0;  // the driver cannot: draw straight into the window's buffer
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return;
+}
+
+void Renderer::bindTarget() { glBindFramebuffer(GL_FRAMEBUFFER, useTarget_ ? frame_.fbo : 0); }
+
+void Renderer::enableStaticLayers(bool on) { staticLayers_ = on; }
+
+bool Renderer::beginStaticLayer(std::uint64_t key) {
+  if (!useTarget_ || !staticLayers_) return true;  // no cache: draw it into the frame as it is
+  flush();
+  if (cacheValid_ && cacheKey_ == key && cache_.size == frameSize_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    bindTarget();
+    stats_.staticLayerCopied = true;
+    return false;
   }
-  msaaSize_ = frameSize_;
+  cacheValid_ = false;
+  if (!makeTarget(cache_, frameSize_, samples_)) {
+    staticLayers_ = false;
+    return true;
+  }
+  // The layer starts from the frame as it was cleared.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache_.fbo);
+  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
+                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, cache_.fbo);
+  drawingCache_ = true;
+  cacheKey_ = key;
+  return true;
+}
+
+void Renderer::endStaticLayer() {
+  if (!drawingCache_) return;
+  flush();
+  drawingCache_ = false;
+  cacheValid_ = true;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
+                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  bindTarget();
 }
 
 void Renderer::bindTexture(const Texture* texture) {
@@ -399,8 +487,9 @@ void Renderer::beginFrame(glm::ivec2 frameSize, glm::vec4 clear) {
   shadowsOn_ = false;
   ++lightingVersion_;
   resolved_ = false;
+  drawingCache_ = false;
   ensureTarget();
-  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : 0);
+  bindTarget();
   glViewport(0, 0, frameSize_.x, frameSize_.y);
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -420,14 +509,18 @@ void Renderer::setLighting(const Lighting& lighting) {
   ++lightingVersion_;
 }
 
-Renderer::MeshProgram* Renderer::meshProgram(bool lit, int locals, int shadow, std::string& error) {
-  const int key = lit ? 1 + locals * 16 + (shadow + 1) : 0;
+Renderer::MeshProgram* Renderer::meshProgram(int lit, int locals, int shadow, std::string& error) {
+  const int key = lit * 256 + locals * 16 + (shadow + 1);
   auto it = meshPrograms_.find(key);
   if (it != meshPrograms_.end()) return &it->second;
-  const std::string defines = "#define LIT " + std::to_string(lit ? 1 : 0) + "\n#define LOCALS " +
+  const std::string defines = "#define LIT " + std::to_string(lit) + "\n#define LOCALS " +
                               std::to_string(locals) + "\n#define SHADOW " + std::to_string(shadow) + "\n";
+  // The light uniforms live in the stage that lights.
+  const std::string lighting = kMeshLighting;
+  const std::string vertex = defines + (lit == 2 ? lighting : "") + kMeshVertex;
+  const std::string fragment = defines + (lit == 1 ? lighting : "uniform vec3 uSky;\n") + kMeshFragment;
   MeshProgram p;
-  p.program = ShaderProgram::build(kMeshVertex, (defines + kMeshFragment).c_str(), error);
+  p.program = ShaderProgram::build(vertex.c_str(), fragment.c_str(), error);
   if (!p.program.valid()) return nullptr;
   p.program.use();
   p.program.set("uTexture", 0);
@@ -495,7 +588,11 @@ void Renderer::drawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) {
 void Renderer::endShadows() {
   shadowsOn_ = true;
   ++lightingVersion_;
-  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : 0);
+  if (drawingCache_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, cache_.fbo);
+  } else {
+    bindTarget();
+  }
   glViewport(0, 0, frameSize_.x, frameSize_.y);
 }
 
@@ -521,7 +618,7 @@ void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshM
   if (shadowsOn_ && lighting_.shadowLight >= 0 && (lights & (1u << lighting_.shadowLight)) != 0)
     shadow = std::popcount(lights & ((1u << lighting_.shadowLight) - 1u));
   std::string error;
-  MeshProgram* mp = meshProgram(m.lit, count, shadow, error);
+  MeshProgram* mp = meshProgram(m.lit ? (m.vertexLit ? 2 : 1) : 0, count, m.vertexLit ? -1 : shadow, error);
   if (mp == nullptr) return;  // cannot happen once the plain programs built: same source, other counts
   const ShaderProgram& sp = mp->program;
   sp.use();
@@ -533,12 +630,12 @@ void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshM
   sp.set("uUvOffset", m.textureOffset);
   sp.set("uColour", m.colour);
   if (m.lit) {
-    sp.set("uSmoothness", std::clamp(m.smoothness, 0.0f, 1.0f));
+    sp.set("uShininess", std::exp2(1.0f + 10.0f * std::clamp(m.smoothness, 0.0f, 1.0f)));  // Blinn-Phong exponent
     sp.set("uMetallic", std::clamp(m.metallic, 0.0f, 1.0f));
     sp.set("uEmission", std::max(m.emission, 0.0f));
     sp.set("uCameraPosition", cameraPosition_);
   }
-  if (shadow >= 0 && m.lit) {
+  if (shadow >= 0 && m.lit && !m.vertexLit) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
   }
@@ -636,9 +733,9 @@ void Renderer::flush() {
 
 void Renderer::endFrame() {
   flush();
-  if (samples_ == 0 || resolved_) return;
+  if (!useTarget_ || resolved_) return;
   resolved_ = true;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);

@@ -61,6 +61,7 @@ struct MeshMaterial {
   float smoothness = 0.3f;            // 0 matt .. 1 glossy highlights
   float metallic = 0.0f;              // 0 plastic .. 1 metal
   float emission = 0.0f;              // the colour glows by this factor beside its lighting
+  bool vertexLit = false;             // lit at the corners only (big plain surfaces; no shadows, cheap)
 };
 
 enum class BlendMode : std::uint8_t { Alpha, Additive };
@@ -108,6 +109,7 @@ struct RenderStats {
   int triangles = 0;
   int quads = 0;
   int particles = 0;
+  bool staticLayerCopied = false;  // the static layer came from the cache
 };
 
 // OpenGL 3.3 drawing primitives for one frame: lit meshes from a camera,
@@ -136,6 +138,16 @@ public:
   void beginShadows(const glm::mat4& lightViewProjection);
   void drawShadowCaster(const GpuMesh& mesh, const glm::mat4& model);
   void endShadows();
+
+  // A static layer: what does not change from frame to frame (the room) under
+  // the same camera and lights. Drawn once into a cache, copied into the
+  // frames after it (colour and depth) while `key` stays the same: a static
+  // camera pays for the room once. beginStaticLayer returns true when the
+  // layer must be drawn now (then endStaticLayer), false when it was copied.
+  // Off unless enabled; call right after beginFrame (and the shadow pass).
+  void enableStaticLayers(bool on);
+  bool beginStaticLayer(std::uint64_t key);
+  void endStaticLayer();
 
   // lights: which of the lighting's local lights reach the mesh (bit i = locals[i]);
   // leaving out the far ones saves their cost on every pixel of the mesh.
@@ -175,12 +187,26 @@ private:
     std::uint32_t lights = 0;           // ... and which of its local lights
   };
   // The mesh program for a material and the frame's lights, built the first time it is needed.
-  MeshProgram* meshProgram(bool lit, int locals, int shadow, std::string& error);
+  // lit: 0 unlit, 1 per pixel, 2 per vertex.
+  MeshProgram* meshProgram(int lit, int locals, int shadow, std::string& error);
   void uploadLighting(MeshProgram& program, std::uint32_t lights);  // light uniforms, once per change
 
+  struct Target {  // a framebuffer of our own: colour and depth
+    unsigned fbo = 0, colour = 0, depth = 0;
+    glm::ivec2 size{0};
+  };
+  bool makeTarget(Target& target, glm::ivec2 size, int samples);
+  void releaseTarget(Target& target);
+  void bindTarget();          // the frame's buffer: ours or the window's
+
   int samples_ = 0;
-  unsigned msaaFbo_ = 0, msaaColour_ = 0, msaaDepth_ = 0;
-  glm::ivec2 msaaSize_{0};
+  bool staticLayers_ = false;
+  bool useTarget_ = false;    // this frame is drawn into frame_
+  Target frame_;
+  Target cache_;              // the static layer as last drawn
+  std::uint64_t cacheKey_ = 0;
+  bool cacheValid_ = false;
+  bool drawingCache_ = false; // between a beginStaticLayer that draws and its endStaticLayer
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   bool shadowsOn_ = false;    // a shadow pass ran this frame
   std::uint64_t lightingVersion_ = 1;

@@ -116,7 +116,10 @@ glm::mat4 spotViewProjection(const engine::Light& light) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(Renderer& renderer, TextRenderer& text) : renderer_(renderer), text_(text) {
+  renderer_.enableStaticLayers(true);
+  static_.reserve(128);
   transparent_.reserve(64);
+  opaque_.reserve(256);
   particles_.reserve(256);
 }
 
@@ -225,6 +228,8 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 forward = camera.transform().forward();
   transparent_.clear();
+  opaque_.clear();
+  static_.clear();
   for (const engine::MeshRenderer* r : engine::MeshRenderer::AllLive(world)) {
     const CachedMesh* cached = meshFor(r->mesh());
     if (cached == nullptr || cached->gpu.empty()) continue;
@@ -234,6 +239,7 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
     if (const engine::Material* mat = r->sharedMaterial().get()) {
       m.colour = rgba(mat->color);
       m.lit = !mat->unlit;
+      m.vertexLit = mat->vertexLit;
       m.smoothness = mat->smoothness;
       m.metallic = mat->metallic;
       m.emission = mat->emission;
@@ -253,8 +259,25 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
                               lightsReaching(*cached, model)});
       continue;
     }
-    renderer_.drawMesh(*gpu, model, m, lightsReaching(*cached, model));
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(cached->centre, 1.0f));
+    (r->isStatic ? static_ : opaque_).push_back({glm::dot(centre - eye, forward), static_cast<int>(opaque_.size()), gpu, model, m,
+                       lightsReaching(*cached, model)});
   }
+
+  // Opaque surfaces near to far: what lies behind a nearer surface fails the
+  // depth test before it is shaded (the room's walls behind the cabinet
+  // behind the board cost one layer of lit pixels, not three).
+  const auto nearFirst = [](const Transparent& a, const Transparent& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+  };
+  // The room first: drawn once for a camera and lights that stay, then copied.
+  if (!static_.empty() && renderer_.beginStaticLayer(staticKey(camera))) {
+    std::sort(static_.begin(), static_.end(), nearFirst);
+    for (const Transparent& t : static_) renderer_.drawMesh(*t.mesh, t.model, t.material, t.lights);
+    renderer_.endStaticLayer();
+  }
+  std::sort(opaque_.begin(), opaque_.end(), nearFirst);
+  for (const Transparent& t : opaque_) renderer_.drawMesh(*t.mesh, t.model, t.material, t.lights);
 
   // Blended surfaces last, the farthest first, so nearer ones cover them.
   // (std::sort with the registration order breaking ties: stable, and unlike
@@ -275,6 +298,26 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
     renderer_.drawParticles(particles_, static_cast<ParticleSprite>(effect->sprite),
                             effect->additive ? BlendMode::Additive : BlendMode::Alpha);
   }
+}
+
+std::uint64_t SceneRenderer::staticKey(const engine::Camera& camera) const {
+  // FNV-1a over what the static layer's picture depends on.
+  std::uint64_t h = 1469598103934665603ull;
+  const auto add = [&h](const void* data, std::size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  const glm::mat4 view = camera.worldToCameraMatrix(), projection = camera.projectionMatrix();
+  add(&view, sizeof view);
+  add(&projection, sizeof projection);
+  add(&lighting_, sizeof lighting_);
+  for (const Transparent& t : static_) {
+    add(&t.model, sizeof t.model);
+    add(&t.mesh, sizeof t.mesh);
+    add(&t.material.colour, sizeof t.material.colour);
+    add(&t.material.texture, sizeof t.material.texture);
+  }
+  return h;
 }
 
 void SceneRenderer::drawShadows(engine::World& world, const engine::Light& light) {

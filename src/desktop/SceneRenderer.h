@@ -96,12 +96,15 @@ private:
   void drawWorld(engine::World& world, const engine::Camera& camera);
   void drawCanvases(engine::World& world);
   void drawShadows(engine::World& world, const engine::Light& light);  // the casters into the light's map
+  std::uint64_t staticKey(const engine::Camera& camera) const;  // changes when the static layer would look different
 
   Renderer& renderer_;
   TextRenderer& text_;
   std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
   std::unordered_map<std::uintptr_t, CachedTexture> textures_;  // address | 1 when repeating
   std::vector<Transparent> transparent_;
+  std::vector<Transparent> opaque_;  // the same records, drawn near to far
+  std::vector<Transparent> static_;  // opaque and static: the cached layer
   std::vector<Particle> particles_;
   Lighting lighting_;  // this frame's
   engine::CanvasDrawList canvas_;

@@ -63,9 +63,9 @@ std::shared_ptr<Material> Material::Load(const std::filesystem::path& file, Reso
     } else if (key == "smoothness" || key == "metallic" || key == "emission") {
       ok = it->is_number();
       if (ok) (key == "smoothness" ? m->smoothness : key == "metallic" ? m->metallic : m->emission) = it->get<float>();
-    } else if (key == "unlit") {
+    } else if (key == "unlit" || key == "vertexLit") {
       ok = it->is_boolean();
-      if (ok) m->unlit = it->get<bool>();
+      if (ok) (key == "unlit" ? m->unlit : m->vertexLit) = it->get<bool>();
     } else if (key == "texture") {
       ok = it->is_string();
       if (ok) {

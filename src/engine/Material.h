@@ -4,7 +4,7 @@
 // scenes/Materials/Mat_flash_field.json):
 //   {"color": [1, 0.2, 0.2, 1] or "#ff3333", "texture": "Textures/Board",
 //    "textureOffset": [0, 0], "textureScale": [1, 1],
-//    "smoothness": 0.3, "metallic": 0, "emission": 0, "unlit": false}
+//    "smoothness": 0.3, "metallic": 0, "emission": 0, "unlit": false, "vertexLit": false}
 // every key optional. Materials are shared: renderers that were given the same
 // material draw with the one object, and a change made through any of them
 // (the scrolling texture offset of the board fields) shows on all of them.
@@ -36,6 +36,7 @@ class Material {
   float metallic = 0.0f;         // 0 plastic, paint .. 1 metal (highlights take the colour)
   float emission = 0.0f;         // the colour glows by this factor beside its lighting (lamps)
   bool unlit = false;            // drawn in its colour and texture as they are
+  bool vertexLit = false;        // lit at its mesh's corners only: cheap for big plain surfaces (walls), no shadows
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@ void MeshRenderer::DeclareFields(Fields& f) {
   f.Field("mesh", mesh_);
   f.Field("material", material_);
   f.Field("castShadows", castShadows);
+  f.Field("static", isStatic);
 }
 
 void MeshRenderer::OnEnable() { world().Service<LiveList<MeshRenderer>>().Add(this); }

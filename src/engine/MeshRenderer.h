@@ -33,6 +33,9 @@ class MeshRenderer : public Behaviour {
   static const std::vector<MeshRenderer*>& AllLive(World& world);
 
   bool castShadows = false;
+  // Never moves nor changes (the room): the renderer may draw it once and
+  // reuse the picture while the camera and the lights stay (scene field "static").
+  bool isStatic = false;
 
  protected:
   void OnEnable() override;

@@ -187,21 +187,28 @@ def norm(v):
     return tuple(c / length for c in v)
 
 
-def box():
-    m = Obj("A unit cube centred on the origin; each face's texture runs 0..1.")
+def box(cells=1):
+    m = Obj("A unit cube centred on the origin; each face's texture runs 0..1%s." %
+            ("; each face in %dx%d cells, for lighting at its corners" % (cells, cells) if cells > 1 else ""))
     for axis in range(3):
         for sign in (-1, 1):
             n = [0, 0, 0]
             n[axis] = sign
             u_axis, v_axis = [(1, 2), (0, 2), (0, 1)][axis]
-            corners = []
-            for cu, cv in ((0, 0), (1, 0), (1, 1), (0, 1)):
-                p = [0.0, 0.0, 0.0]
-                p[axis] = 0.5 * sign
-                p[u_axis] = cu - 0.5
-                p[v_axis] = cv - 0.5
-                corners.append(m.add(tuple(p), tuple(n), (cu, cv)))
-            m.quad(*corners)
+            grid = []
+            for j in range(cells + 1):
+                row = []
+                for i in range(cells + 1):
+                    cu, cv = i / cells, j / cells
+                    p = [0.0, 0.0, 0.0]
+                    p[axis] = 0.5 * sign
+                    p[u_axis] = cu - 0.5
+                    p[v_axis] = cv - 0.5
+                    row.append(m.add(tuple(p), tuple(n), (cu, cv)))
+                grid.append(row)
+            for j in range(cells):
+                for i in range(cells):
+                    m.quad(grid[j][i], grid[j][i + 1], grid[j + 1][i + 1], grid[j + 1][i])
     return m
 
 
@@ -292,6 +299,7 @@ def capsule(radius, length, tip=None, rows=6):
 def meshes(scenes):
     d = os.path.join(scenes, "Meshes")
     box().write(os.path.join(d, "Venue", "Box.obj"))
+    box(16).write(os.path.join(d, "Venue", "Panel.obj"))
     cylinder().write(os.path.join(d, "Venue", "Cylinder.obj"))
     tube = cylinder(48, caps=False)
     tube.what = "An open tube of radius 1 along +z from 0 to 1 (the board's edge)."
@@ -335,14 +343,17 @@ def material(scenes, name, colour, **extra):
 
 def materials(scenes):
     m = lambda name, colour, **kw: material(scenes, name, colour, **kw)
-    m("Venue/Wall", "#2a4a42", texture="Textures/Venue/Wall", textureScale=[3, 2], smoothness=0.12)
-    m("Venue/BackWall", "#2b2f45", texture="Textures/Venue/Wall", textureScale=[3, 1], smoothness=0.12)
-    m("Venue/Ceiling", "#3b3a38", texture="Textures/Venue/Wall", textureScale=[4, 6], smoothness=0.05)
-    m("Venue/Floor", "#7a5236", texture="Textures/Venue/Floor", textureScale=[3, 6], smoothness=0.45)
-    m("Venue/Wood", "#4a2a18", texture="Textures/Venue/Wood", smoothness=0.5)
-    m("Venue/WoodSide", "#4a2a18", texture="Textures/Venue/Wood", textureScale=[0.25, 1], smoothness=0.5)
-    m("Venue/Skirting", "#2a1a12", smoothness=0.4)
-    m("Venue/Chalk", "#ffffff", texture="Textures/Venue/Chalk", smoothness=0.05)
+    # The room's big surfaces are lit at their corners (finely cut meshes):
+    # a software renderer shades them for a fraction of the per-pixel cost.
+    v = dict(vertexLit=True)
+    m("Venue/Wall", "#2a4a42", texture="Textures/Venue/Wall", textureScale=[3, 2], smoothness=0.12, **v)
+    m("Venue/BackWall", "#2b2f45", texture="Textures/Venue/Wall", textureScale=[3, 1], smoothness=0.12, **v)
+    m("Venue/Ceiling", "#3b3a38", texture="Textures/Venue/Wall", textureScale=[4, 6], smoothness=0.05, **v)
+    m("Venue/Floor", "#7a5236", texture="Textures/Venue/Floor", textureScale=[3, 6], smoothness=0.45, **v)
+    m("Venue/Wood", "#4a2a18", texture="Textures/Venue/Wood", smoothness=0.5, **v)
+    m("Venue/WoodSide", "#4a2a18", texture="Textures/Venue/Wood", textureScale=[0.25, 1], smoothness=0.5, **v)
+    m("Venue/Skirting", "#2a1a12", smoothness=0.4, **v)
+    m("Venue/Chalk", "#ffffff", texture="Textures/Venue/Chalk", smoothness=0.05, **v)
     m("Venue/CatchRing", "#141414", smoothness=0.08)
     m("Venue/BoardEdge", "#1a1a1a", smoothness=0.1)
     m("Venue/Oche", "#d9dde2", metallic=1.0, smoothness=0.7)
@@ -393,8 +404,10 @@ def obj(name, position=None, rotation=None, scale=None, behaviours=None, childre
     return o
 
 
-def shape(name, mesh, mat, position, scale=None, rotation=None, shadows=False, children=None):
+def shape(name, mesh, mat, position, scale=None, rotation=None, shadows=False, children=None, static=False):
     r = {"type": "MeshRenderer", "mesh": mesh, "material": mat}
+    if static:
+        r["static"] = True
     if shadows:
         r["castShadows"] = True
     return obj(name, position, rotation, scale, [r], children)
@@ -422,7 +435,7 @@ def look_rotation(frm, to):
     return [pitch, yaw, 0.0]
 
 
-BOX, CYL = "Meshes/Venue/Box", "Meshes/Venue/Cylinder"
+BOX, CYL, PANEL = "Meshes/Venue/Box", "Meshes/Venue/Cylinder", "Meshes/Venue/Panel"
 
 
 def lamp(name, position, target, kind, colour, intensity, range_, angle=None, shadows=False, size=0.12):
@@ -437,12 +450,12 @@ def venue():
     mid = (CEILING + FLOOR) / 2
     depth = WALL_Z - BACK_Z
     room = [
-        shape("Wall", BOX, "Materials/Venue/Wall", [0, mid, WALL_Z + 0.05], [2 * ROOM_X, h, 0.1]),
-        shape("BackWall", BOX, "Materials/Venue/BackWall", [0, mid, BACK_Z - 0.05], [2 * ROOM_X, h, 0.1]),
-        shape("LeftWall", BOX, "Materials/Venue/Wall", [-ROOM_X - 0.05, mid, (WALL_Z + BACK_Z) / 2], [0.1, h, depth]),
-        shape("RightWall", BOX, "Materials/Venue/Wall", [ROOM_X + 0.05, mid, (WALL_Z + BACK_Z) / 2], [0.1, h, depth]),
-        shape("Floor", BOX, "Materials/Venue/Floor", [0, FLOOR - 0.05, (WALL_Z + BACK_Z) / 2], [2 * ROOM_X, 0.1, depth]),
-        shape("Ceiling", BOX, "Materials/Venue/Ceiling", [0, CEILING + 0.05, (WALL_Z + BACK_Z) / 2],
+        shape("Wall", PANEL, "Materials/Venue/Wall", [0, mid, WALL_Z + 0.05], [2 * ROOM_X, h, 0.1]),
+        shape("BackWall", PANEL, "Materials/Venue/BackWall", [0, mid, BACK_Z - 0.05], [2 * ROOM_X, h, 0.1]),
+        shape("LeftWall", PANEL, "Materials/Venue/Wall", [-ROOM_X - 0.05, mid, (WALL_Z + BACK_Z) / 2], [0.1, h, depth]),
+        shape("RightWall", PANEL, "Materials/Venue/Wall", [ROOM_X + 0.05, mid, (WALL_Z + BACK_Z) / 2], [0.1, h, depth]),
+        shape("Floor", PANEL, "Materials/Venue/Floor", [0, FLOOR - 0.05, (WALL_Z + BACK_Z) / 2], [2 * ROOM_X, 0.1, depth]),
+        shape("Ceiling", PANEL, "Materials/Venue/Ceiling", [0, CEILING + 0.05, (WALL_Z + BACK_Z) / 2],
               [2 * ROOM_X, 0.1, depth]),
         shape("Skirting", BOX, "Materials/Venue/Skirting", [0, FLOOR + 0.06, WALL_Z - 0.01], [2 * ROOM_X, 0.12, 0.02]),
     ]
@@ -460,7 +473,7 @@ def venue():
         doors.append(obj("Door" + ("Left" if side < 0 else "Right"), hinge, [0, side * 14.0, 0], None, None,
                          [door, board]))
     cabinet = obj("Cabinet", None, None, None, None, [
-        shape("Back", BOX, "Materials/Venue/Wood", [0, 0, zb - 0.005], [cw, ch, 0.01]),
+        shape("Back", PANEL, "Materials/Venue/Wood", [0, 0, zb - 0.005], [cw, ch, 0.01]),
         shape("Top", BOX, "Materials/Venue/WoodSide", [0, ch / 2 + rim / 2, zb - deep / 2], [cw + 2 * rim, rim, deep]),
         shape("Bottom", BOX, "Materials/Venue/WoodSide", [0, -ch / 2 - rim / 2, zb - deep / 2], [cw + 2 * rim, rim, deep]),
         shape("Left", BOX, "Materials/Venue/WoodSide", [-cw / 2 - rim / 2, 0, zb - deep / 2], [rim, ch, deep]),
@@ -492,7 +505,18 @@ def venue():
         light("FrontFill", [0.4, 0.9, -6.6], None, 1, "#ffe2c0", 9.0, 8.0),
         lamp("StageLight", [0, CEILING - 0.02, -9.2], [0, FLOOR + 0.6, -10.5], 2, "#ffe8c8", 16.0, 6.5, 80, size=0.2),
     ])
-    return obj("Venue", None, None, None, None, room + [cabinet, board, oche, stage, lights])
+    venue = obj("Venue", None, None, None, None, room + [cabinet, board, oche, stage, lights])
+    mark_static(venue)
+    return venue
+
+
+def mark_static(o):
+    """The room never changes: the renderer may draw it once per camera pose."""
+    for b in o.get("behaviours", []):
+        if b.get("type") == "MeshRenderer":
+            b["static"] = True
+    for c in o.get("children", []):
+        mark_static(c)
 
 
 # ---------------------------------------------------------------- figures
