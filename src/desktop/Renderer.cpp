@@ -419,14 +419,11 @@ void Renderer::releaseTarget(Target& t) {
 }
 
 void Renderer::ensureTarget() {
-  // Drawn into a buffer of our own when it is multisampled or when a static
-  // layer is copied in (its depth must match ours); else straight into the window's.
-  useTarget_ = samples_ > 0 || staticLayers_;
+  // Drawn into a buffer of our own when it is multisampled; else straight into the window's.
+  useTarget_ = samples_ > 0;
   if (!useTarget_) return;
   if (!makeTarget(frame_, frameSize_, samples_)) {
-    // The driver cannot: draw straight into the window's buffer, without samples or a cache.
-    samples_ = 0;
-    staticLayers_ = false;
+    samples_ = 0;  // the driver cannot: draw straight into the window's buffer
     useTarget_ = false;
   }
 }
@@ -435,15 +432,24 @@ void Renderer::bindTarget() { glBindFramebuffer(GL_FRAMEBUFFER, useTarget_ ? fra
 
 void Renderer::enableStaticLayers(bool on) { staticLayers_ = on; }
 
+// Copies the cached layer into the frame. Into our own buffer, colour and
+// depth (the same formats); into the window's only the colour, whose depth
+// stays cleared: what is drawn after the layer lies over it, as the moving
+// things of a scene lie in front of its room. (A software renderer copies a
+// buffer of its own at no small cost, so it draws into the window's.)
+void Renderer::copyCache() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, useTarget_ ? frame_.fbo : 0);
+  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
+                    useTarget_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  bindTarget();
+}
+
 bool Renderer::beginStaticLayer(std::uint64_t key) {
-  if (!useTarget_ || !staticLayers_) return true;  // no cache: draw it into the frame as it is
+  if (!staticLayers_) return true;  // no cache: draw it into the frame as it is
   flush();
   if (cacheValid_ && cacheKey_ == key && cache_.size == frameSize_) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    bindTarget();
+    copyCache();
     stats_.staticLayerCopied = true;
     return false;
   }
@@ -452,12 +458,11 @@ bool Renderer::beginStaticLayer(std::uint64_t key) {
     staticLayers_ = false;
     return true;
   }
-  // The layer starts from the frame as it was cleared.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache_.fbo);
-  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
-                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, cache_.fbo);
+  glViewport(0, 0, frameSize_.x, frameSize_.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawingCache_ = true;
   cacheKey_ = key;
   return true;
@@ -468,11 +473,7 @@ void Renderer::endStaticLayer() {
   flush();
   drawingCache_ = false;
   cacheValid_ = true;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
-                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  bindTarget();
+  copyCache();
 }
 
 void Renderer::bindTexture(const Texture* texture) {
@@ -494,6 +495,7 @@ void Renderer::beginFrame(glm::ivec2 frameSize, glm::vec4 clear) {
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  clear_ = clear;
 }
 
 void Renderer::setCamera(const glm::mat4& view, const glm::mat4& projection) {

@@ -144,7 +144,9 @@ public:
   // frames after it (colour and depth) while `key` stays the same: a static
   // camera pays for the room once. beginStaticLayer returns true when the
   // layer must be drawn now (then endStaticLayer), false when it was copied.
-  // Off unless enabled; call right after beginFrame (and the shadow pass).
+  // Without multisampling only its colour is copied: what is drawn after it
+  // lies over it. Off unless enabled; call right after beginFrame (and the
+  // shadow pass), before anything else is drawn.
   void enableStaticLayers(bool on);
   bool beginStaticLayer(std::uint64_t key);
   void endStaticLayer();
@@ -198,6 +200,7 @@ private:
   bool makeTarget(Target& target, glm::ivec2 size, int samples);
   void releaseTarget(Target& target);
   void bindTarget();          // the frame's buffer: ours or the window's
+  void copyCache();           // the static layer into the frame
 
   int samples_ = 0;
   bool staticLayers_ = false;
@@ -207,6 +210,7 @@ private:
   std::uint64_t cacheKey_ = 0;
   bool cacheValid_ = false;
   bool drawingCache_ = false; // between a beginStaticLayer that draws and its endStaticLayer
+  glm::vec4 clear_{0.0f};     // this frame's clear colour
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   bool shadowsOn_ = false;    // a shadow pass ran this frame
   std::uint64_t lightingVersion_ = 1;

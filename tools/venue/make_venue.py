@@ -500,9 +500,9 @@ def venue():
         # The board's own lamp, over the thrower's head: it throws the darts' shadows.
         lamp("BoardLamp", [0, 0.9, -1.0], [0, -0.05, 0], 2, "#fff4e0", 3.2, 3.5, 52, True),
         # The room's ceiling lights, warm and wide.
-        lamp("RoomLight", [0, CEILING - 0.02, -3.6], [0, FLOOR, -3.2], 2, "#ffd9a8", 9.0, 8.0, 160, size=0.2),
+        lamp("RoomLight", [0, CEILING - 0.02, -3.6], [0, FLOOR, -3.2], 2, "#ffd9a8", 9.0, 3.6, 160, size=0.2),
         # A warm fill from behind the thrower's place, on the start show's figure.
-        light("FrontFill", [0.4, 0.9, -6.6], None, 1, "#ffe2c0", 9.0, 8.0),
+        light("FrontFill", [0.4, 0.9, -6.6], None, 1, "#ffe2c0", 9.0, 5.5),
         lamp("StageLight", [0, CEILING - 0.02, -9.2], [0, FLOOR + 0.6, -10.5], 2, "#ffe8c8", 16.0, 6.5, 80, size=0.2),
     ])
     venue = obj("Venue", None, None, None, None, room + [cabinet, board, oche, stage, lights])
