@@ -139,7 +139,8 @@ DIGITS = {  # strokes in a unit box, y down
 
 
 def number_pixel(n, colour, x, y):
-    u, v = (x + 0.5) / 96, (y + 0.5) / 96
+    # Mirrored: the disc's texture runs along the figure's +x, the viewer's left.
+    u, v = 1 - (x + 0.5) / 96, (y + 0.5) / 96
     r = math.hypot(u - 0.5, v - 0.5)
     if r > 0.5:
         return colour + [255]
@@ -801,7 +802,7 @@ def scene(scenes):
                     # Player 1's figure is told only whether it lost, player 2's
                     # only whether it won: each rests in the other outcome.
                     c["position"] = [-0.5 if player == 1 else 0.5, FLOOR, -10.5]
-                    c["rotation"] = [0, 180 + (12 if player == 1 else -12), 0]
+                    c["rotation"] = [0, 15 if player == 1 else -15, 0]  # facing the end camera, back to the board
                     c["behaviours"] = [animator("Win" if player == 1 else "Lost")]
                     c["children"] = figure(player)
                 elif n in ("WinnerSpot", "LostSpot"):
