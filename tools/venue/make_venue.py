@@ -139,8 +139,9 @@ DIGITS = {  # strokes in a unit box, y down
 
 
 def number_pixel(n, colour, x, y):
-    # Mirrored: the disc's texture runs along the figure's +x, the viewer's left.
-    u, v = 1 - (x + 0.5) / 96, (y + 0.5) / 96
+    # Turned half round: the disc's texture runs along the figure's +x (the
+    # viewer's left) and its rows the other way up.
+    u, v = 1 - (x + 0.5) / 96, 1 - (y + 0.5) / 96
     r = math.hypot(u - 0.5, v - 0.5)
     if r > 0.5:
         return colour + [255]
