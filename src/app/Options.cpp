@@ -73,7 +73,6 @@ std::string Usage() {
          "                    frame steps the game by 1/N s (default: 60); the window\n"
          "                    follows the display and a steady clock instead\n"
          "  --stats           print the median and 99th percentile frame time at exit\n"
-         "  --size WxH        the window's size (default: 1280x720; 720x1280 shows a phone held upright)\n"
          "  --msaa N          anti-aliasing samples per pixel, 0 to 16 (default: 4 on a\n"
          "                    graphics card, 0 on a software renderer, where it costs too much)\n"
          "  --data DIR        folder of scenes and resources (default: $DARTS_DATA_DIR,\n"
@@ -164,15 +163,6 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       if (!value(v)) return r;
       if (!ParseNumber(v, o.fps) || !std::isfinite(o.fps) || o.fps < 1.0f || o.fps > 1000.0f) {
         r.error = "--fps takes a frame rate from 1 to 1000";
-        return r;
-      }
-    } else if (a == "--size") {
-      if (!value(v)) return r;
-      const auto x = v.find('x');
-      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
-          !ParseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 8192 ||
-          o.height > 8192) {
-        r.error = "--size takes a width and a height from 64 to 8192, e.g. 720x1280";
         return r;
       }
     } else if (a == "--msaa") {

@@ -29,7 +29,6 @@ struct Options {
   std::string screenshot;       // PNG written after the last frame; empty: none
   std::vector<float> screenshotAt;  // game times (s) to write screenshot-T.png at instead
   bool stats = false;           // print the median and 99th percentile frame time at exit
-  int width = 1280, height = 720;  // --size: the window in screen points (offscreen: pixels)
   int msaa = -1;                // anti-aliasing samples per pixel; -1: 4 on a graphics card, 0 on a software renderer
   bool fullscreen = false;      // open the window fullscreen (F11 toggles)
   int width = 1280;             // window (or offscreen picture) size, pixels

@@ -35,16 +35,14 @@ TEST(Options, TheWindowIsTheDefaultAndOffscreenRendersToAScreenshot) {
   EXPECT_TRUE(app::ParseOptions({"--fullscreen"}).options.fullscreen);
   EXPECT_EQ(plain.options.msaa, -1);  // chosen by the renderer found
   EXPECT_EQ(app::ParseOptions({"--msaa", "4"}).options.msaa, 4);
-  const auto upright = app::ParseOptions({"--size", "720x1280"}).options;
-  EXPECT_EQ(upright.width, 720);
-  EXPECT_EQ(upright.height, 1280);
+
   EXPECT_EQ(app::ParseOptions({"--screenshot", "w.png"}).options.mode, app::Mode::Window);  // implies nothing else
 }
 
 TEST(Options, RejectsWhatItCannotUse) {
   for (const auto& args : std::vector<std::vector<std::string_view>>{
            {"--frames", "-1"}, {"--frames", "x"}, {"--frames"}, {"--fps", "0"}, {"--bogus"}, {"--seed", "-3"},
-           {"--msaa", "-1"}, {"--msaa", "17"}, {"--size", "720"}, {"--size", "10x10"}, {"--size", "axb"}, {"--screenshot"}, {"--screenshot", ""}, {"--headless", "--offscreen"}, {"--headless", "--screenshot", "a.png"}}) {
+           {"--msaa", "-1"}, {"--msaa", "17"}, {"--screenshot"}, {"--screenshot", ""}, {"--headless", "--offscreen"}, {"--headless", "--screenshot", "a.png"}}) {
     EXPECT_NE(app::ParseOptions(args).error, "") << args[0];
   }
 }
