@@ -24,6 +24,7 @@ cmake --build "$build" --target make_sprites make_sounds make_meshes make_hand m
 "$build/tools/make_icon" "$scenes/UI/Splash/logo.png" "$root/packaging/icons"
 "$build/tools/make_meshes" "$scenes"
 "$build/tools/make_hand" "$scenes"
+python3 "$root/tools/venue/make_venue.py" "$scenes"  # the room, the figures, the landing effects
 "$build/tools/make_sounds" "$scenes/Audio"
 
 # Spoken scores: every score one dart can make, called out by the number alone.

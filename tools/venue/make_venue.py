@@ -139,9 +139,8 @@ DIGITS = {  # strokes in a unit box, y down
 
 
 def number_pixel(n, colour, x, y):
-    # Turned half round: the disc's texture runs along the figure's +x (the
-    # viewer's left) and its rows the other way up.
-    u, v = 1 - (x + 0.5) / 96, 1 - (y + 0.5) / 96
+    # Mirrored: the disc's texture runs along the figure's +x, the viewer's left.
+    u, v = 1 - (x + 0.5) / 96, (y + 0.5) / 96
     r = math.hypot(u - 0.5, v - 0.5)
     if r > 0.5:
         return colour + [255]
@@ -556,8 +555,8 @@ def figure(player):
     ] + [dict(e, position=[e["position"][0], e["position"][1] + 0.05, e["position"][2]]) for e in eyes])
     chest = obj("Chest", [0, 0.0, 0], None, None, None, [
         shape("Torso", a + "Torso", jersey, [0, 0, 0]),
-        shape("Number", a + "Disc", "Materials/Avatar/Number%d" % player, [0, 0.36, 0.095], [0.075, 0.075, 0.01],
-              [-8, 0, 0]),
+        shape("Number", a + "Disc", "Materials/Avatar/Number%d" % player, [0, 0.33, 0.12], [0.072, 0.072, 0.01],
+              [-14, 0, 0]),
         head, arm("L"), arm("R"),
     ])
     body = obj("Body", [0, 0.92, 0], None, None, None, [shape("Hips", a + "Hips", shorts, [0, 0, 0]), chest])
@@ -813,6 +812,10 @@ def scene(scenes):
     for t in doc["templates"]:
         if t["name"] == "Dart":
             mark_shadows(t)  # the darts throw shadows on the board
+            # The size of the dart in the hand (the hand is drawn 1.3 times
+            # life size): the thrown dart keeps its size as it leaves the
+            # hand and reads from the throw line instead of a speck.
+            t["scale"] = 1.3
     for o in objects:
         if o["name"] == "Dartboard":
             b = o["behaviours"][0]
