@@ -126,6 +126,31 @@ TEST_F(SceneRendererTest, DepthHidesFartherSurfacesAndBlendingGoesFarToNear) {
   EXPECT_EQ(scene->stats().transparentMeshes, 2);
 }
 
+TEST_F(SceneRendererTest, AStaticRoomIsDrawnOnceAndCopiedWhileTheCameraStays) {
+  engine::Camera& cam = addCamera();
+  engine::MeshRenderer& wall = addQuad("Wall", {0, 0, 5}, {0, 0, 1, 1});  // far, blue, never changes
+  wall.isStatic = true;
+  wall.transform().localScale = glm::vec3(20.0f);
+  engine::MeshRenderer& mover = addQuad("Mover", {-3, 0, 0}, {0, 1, 0, 1});
+  world.Step(0.016f);
+  const desktop::Image first = frame();
+  EXPECT_FALSE(scene->stats().render.staticLayerCopied);  // drawn into the cache
+  mover.transform().localPosition = {3, 0, 0};               // what moves is drawn anew
+  world.Step(0.016f);
+  const desktop::Image second = frame();
+  EXPECT_TRUE(scene->stats().render.staticLayerCopied);
+  const glm::vec2 left = cam.WorldToScreenPoint({-3, 0, 0}), right = cam.WorldToScreenPoint({3, 0, 0});
+  EXPECT_GT(at(first, left).g, 200);
+  EXPECT_GT(at(second, right).g, 200);
+  EXPECT_GT(at(second, left).b, 150) << "the wall shows where the mover was: " << at(second, left);
+  EXPECT_LT(at(second, left).g, 60);
+
+  cam.transform().localPosition = {0.5f, 0, -10};  // another pose: the room is drawn again
+  world.Step(0.016f);
+  frame();
+  EXPECT_FALSE(scene->stats().render.staticLayerCopied);
+}
+
 TEST_F(SceneRendererTest, WithoutACameraTheCanvasStillDrawsOnBlack) {
   engine::SceneObject& canvasObject = world.CreateObject("Canvas");
   auto& canvas = canvasObject.Add<engine::Canvas>();
