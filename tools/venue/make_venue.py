@@ -669,22 +669,22 @@ def effects():
     effects of the outcome are its children, so they burst where the dart
     went in. Everything flies out of the board towards the thrower (-z)."""
     out = [180, 0, 0]  # +z turned round to -z
-    ring = dict(burst=1, duration=0.1, speed=0.0, spread=0, sprite=2, additive=True, maxParticles=1)
+    # Rings are blended, not added, so they read on the cream fields as on the black.
+    ring = dict(burst=1, duration=0.1, speed=0.0, spread=0, sprite=2, maxParticles=1)
     sparks = dict(duration=0.1, sprite=1, additive=True, spread=75, speedRandom=0.6, drag=3.0)
     children = [
         # A double: a quick blue-white ring and a spray of sparks.
         effect("Particle_hit_2", None, out, [effect("Ring", None, None, **ring, lifetime=0.45, size=0.03, endSize=0.22,
                                                     startColor="#9fd0ffff", endColor="#3f8cff00")],
-               **sparks, burst=26, lifetime=0.7, speed=0.9, size=0.022, endSize=0.006, gravity=[0, -0.8, 0],
+               **sparks, burst=26, lifetime=0.7, speed=0.9, size=0.033, endSize=0.008, gravity=[0, -0.8, 0],
                startColor="#cfe6ffff", endColor="#3f8cff00", maxParticles=30),
         # A treble: gold, bigger, with twinkling stars that rise.
         effect("Particle_hit_3", None, out, [
             effect("Ring", None, None, **ring, lifetime=0.55, size=0.04, endSize=0.32, startColor="#fff0b0ff",
                    endColor="#ffb02000"),
-            effect("Stars", None, None, burst=10, duration=0.1, lifetime=1.1, speed=0.35, spread=70, sprite=3,
-                   additive=True, speedRandom=0.5, drag=1.5, size=0.05, endSize=0.01, gravity=[0, 0.25, 0],
-                   startColor="#fff6c8ff", endColor="#ffc04000", maxParticles=12)],
-            **sparks, burst=40, lifetime=0.8, speed=1.1, size=0.026, endSize=0.006, gravity=[0, -0.8, 0],
+            effect("Stars", None, None, burst=10, duration=0.1, lifetime=1.1, speed=0.35, spread=70, sprite=3, speedRandom=0.5, drag=1.5, size=0.08, endSize=0.02, gravity=[0, 0.25, 0],
+                   startColor="#ffc83cff", endColor="#ff902000", maxParticles=12)],
+            **sparks, burst=40, lifetime=0.8, speed=1.1, size=0.039, endSize=0.008, gravity=[0, -0.8, 0],
             startColor="#fff2b0ff", endColor="#ff9a1000", maxParticles=45),
         # A miss of the fields (the wire, the board's edge): a grey puff of dust.
         effect("Particle_hit_0", None, out, burst=14, duration=0.1, lifetime=0.9, speed=0.25, spread=80, sprite=4,
@@ -693,34 +693,32 @@ def effects():
         # Combos: the same single again. Warmer, bigger and longer with every repeat.
         effect("Particle_hit_double", None, out, [effect("Ring", None, None, **ring, lifetime=0.5, size=0.03,
                                                          endSize=0.2, startColor="#b6ffd0ff", endColor="#30e07000")],
-               **sparks, burst=24, lifetime=0.7, speed=0.8, size=0.022, endSize=0.006, gravity=[0, -0.6, 0],
+               **sparks, burst=24, lifetime=0.7, speed=0.8, size=0.033, endSize=0.008, gravity=[0, -0.6, 0],
                startColor="#c8ffd8ff", endColor="#30e07000", maxParticles=30),
         effect("Particle_hit_triple", None, out, [effect("Ring", None, None, **ring, lifetime=0.55, size=0.035,
                                                          endSize=0.26, startColor="#ffe8a0ff", endColor="#ff900000")],
-               **sparks, burst=36, lifetime=0.8, speed=1.0, size=0.024, endSize=0.006, gravity=[0, -0.6, 0],
+               **sparks, burst=36, lifetime=0.8, speed=1.0, size=0.036, endSize=0.008, gravity=[0, -0.6, 0],
                startColor="#ffe8a0ff", endColor="#ff700000", maxParticles=40),
         effect("Particle_hit_quadra", None, out, [effect("Ring", None, None, **ring, lifetime=0.6, size=0.04,
                                                          endSize=0.32, startColor="#ffc0a0ff", endColor="#ff402000")],
-               **sparks, burst=50, lifetime=0.9, speed=1.2, size=0.026, endSize=0.006, gravity=[0, -0.6, 0],
+               **sparks, burst=50, lifetime=0.9, speed=1.2, size=0.039, endSize=0.008, gravity=[0, -0.6, 0],
                startColor="#ffd0a0ff", endColor="#ff301000", maxParticles=55),
         effect("Particle_hit_penta", None, out, **sparks, burst=60, lifetime=1.0, speed=1.3, size=0.026,
                endSize=0.006, startColor="#ffc0e0ff", endColor="#ff208000", maxParticles=60),
         effect("Particle_hit_lengendary", None, out, [
             effect("Ring", None, None, **ring, lifetime=0.8, size=0.05, endSize=0.45, startColor="#f0c0ffff",
                    endColor="#a040ff00"),
-            effect("Stars", None, None, burst=24, duration=0.1, lifetime=1.6, speed=0.6, spread=80, sprite=3,
-                   additive=True, speedRandom=0.6, drag=1.2, size=0.06, endSize=0.01, gravity=[0, 0.2, 0],
-                   startColor="#fff0ffff", endColor="#c060ff00", maxParticles=26)],
-            **sparks, burst=70, lifetime=1.2, speed=1.5, size=0.03, endSize=0.006, gravity=[0, -0.5, 0],
+            effect("Stars", None, None, burst=24, duration=0.1, lifetime=1.6, speed=0.6, spread=80, sprite=3, speedRandom=0.6, drag=1.2, size=0.09, endSize=0.02, gravity=[0, 0.2, 0],
+                   startColor="#e080ffff", endColor="#a040ff00", maxParticles=26)],
+            **sparks, burst=70, lifetime=1.2, speed=1.5, size=0.045, endSize=0.008, gravity=[0, -0.5, 0],
             startColor="#f4d0ffff", endColor="#9030ff00", maxParticles=75),
         # A bull's-eye: a white flash, a wide gold ring and stars all round.
         effect("Particle_perfect", None, out, [
             effect("Ring", None, None, **ring, lifetime=0.7, size=0.05, endSize=0.5, startColor="#ffffffff",
                    endColor="#ffd04000"),
-            effect("Stars", None, None, burst=20, duration=0.1, lifetime=1.4, speed=0.7, spread=85, sprite=3,
-                   additive=True, speedRandom=0.5, drag=1.5, size=0.06, endSize=0.01,
-                   startColor="#ffffffff", endColor="#ffd04000", maxParticles=22)],
-            **sparks, burst=60, lifetime=1.0, speed=1.4, size=0.028, endSize=0.006, gravity=[0, -0.6, 0],
+            effect("Stars", None, None, burst=20, duration=0.1, lifetime=1.4, speed=0.7, spread=85, sprite=3, speedRandom=0.5, drag=1.5, size=0.09, endSize=0.02,
+                   startColor="#ffe070ff", endColor="#ffb02000", maxParticles=22)],
+            **sparks, burst=60, lifetime=1.0, speed=1.4, size=0.042, endSize=0.008, gravity=[0, -0.6, 0],
             startColor="#ffffffff", endColor="#ffc02000", maxParticles=65),
         # A bust: no sparkle at all. Dark red smoke that sinks, and a dull red
         # ring that shrinks into the dart, the opposite of a treble's burst.
