@@ -36,6 +36,9 @@ uniform vec3 uLocalDirection[LOCALS];
 uniform vec3 uLocalShape[LOCALS];  // 1 / range^2, cos outer, 1 / (cos inner - cos outer)
 #endif
 #if SHADOW >= 0
+#ifdef GL_ES
+precision highp sampler2DShadow;  // OpenGL ES gives shadow samplers no default precision
+#endif
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowViewProjection;
 float shadowAt(vec3 world) {
