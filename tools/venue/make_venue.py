@@ -535,7 +535,7 @@ def figure(player):
         elbow = obj("Elbow", [0, -0.27, 0], None, None, None, [shape("Forearm", a + "Forearm", skin, [0, 0, 0]), hand])
         sleeve = shape("Sleeve", a + "UpperArm", jersey, [0, 0, 0], [1.12, 0.5, 1.12])
         upper = shape("UpperArm", a + "UpperArm", skin, [0, 0, 0])
-        return obj("Arm" + side, [(-1 if side == "L" else 1) * 0.2, 0.46, 0], [0, 0, (8 if side == "L" else -8)], None,
+        return obj("Arm" + side, [(-1 if side == "L" else 1) * 0.2, 0.46, 0], [0, 0, (-8 if side == "L" else 8)], None,
                    None, [upper, sleeve, elbow])
 
     def leg(side):
@@ -615,9 +615,9 @@ def clips(scenes):
         ("Body", "rotation", lambda t: [0, 4 * s(t), -1.5 * s(t)]),
         ("Body/Chest", "rotation", lambda t: [2 + 1.5 * s(t, 2), 0, 0]),
         ("Body/Chest/Head", "rotation", lambda t: [-3 + 2 * s(t, 2), 12 * s(t), 0]),
-        ("Body/Chest/ArmL", "rotation", lambda t: [4 * s(t), 0, 10 + 2 * s(t, 2)]),
+        ("Body/Chest/ArmL", "rotation", lambda t: [4 * s(t), 0, -10 - 2 * s(t, 2)]),
         ("Body/Chest/ArmL/Elbow", "rotation", lambda t: [-15, 0, 0]),
-        ("Body/Chest/ArmR", "rotation", lambda t: [-25 - 15 * max(0.0, s(t)), 0, -10]),
+        ("Body/Chest/ArmR", "rotation", lambda t: [-25 - 15 * max(0.0, s(t)), 0, 10]),
         ("Body/Chest/ArmR/Elbow", "rotation", lambda t: [-70 - 20 * max(0.0, s(t)), 0, 0]),
         ("LegL", "rotation", lambda t: [0, 0, 2]),
         ("LegR", "rotation", lambda t: [0, 0, -2]),
@@ -630,10 +630,10 @@ def clips(scenes):
         ("Body", "position", lambda t: [0, 0.92 + 0.16 * hop(t) - 0.03 * (1 - hop(t)), 0]),
         ("Body/Chest", "rotation", lambda t: [-8 * hop(t), 0, 0]),
         ("Body/Chest/Head", "rotation", lambda t: [-15 * hop(t), 0, 0]),
-        ("Body/Chest/ArmL", "rotation", lambda t: [0, 0, 150 + 15 * hop(t)]),
-        ("Body/Chest/ArmL/Elbow", "rotation", lambda t: [-30 - 40 * (1 - hop(t)), 0, 0]),
-        ("Body/Chest/ArmR", "rotation", lambda t: [0, 0, -150 - 15 * hop(t)]),
-        ("Body/Chest/ArmR/Elbow", "rotation", lambda t: [-30 - 40 * (1 - hop(t)), 0, 0]),
+        ("Body/Chest/ArmL", "rotation", lambda t: [0, 0, -140 - 8 * hop(t)]),
+        ("Body/Chest/ArmL/Elbow", "rotation", lambda t: [-8 - 22 * (1 - hop(t)), 0, 0]),
+        ("Body/Chest/ArmR", "rotation", lambda t: [0, 0, 140 + 8 * hop(t)]),
+        ("Body/Chest/ArmR/Elbow", "rotation", lambda t: [-8 - 22 * (1 - hop(t)), 0, 0]),
         ("LegL", "rotation", lambda t: [-25 * (1 - hop(t)) * 0.6, 0, 4]),
         ("LegL/Knee", "rotation", lambda t: [45 * (1 - hop(t)) * 0.6 + 20 * hop(t), 0, 0]),
         ("LegR", "rotation", lambda t: [-25 * (1 - hop(t)) * 0.6, 0, -4]),
@@ -647,9 +647,9 @@ def clips(scenes):
         ("Body", "position", lambda t: [0, 0.9 + 0.004 * s(t, 2), 0]),
         ("Body/Chest", "rotation", lambda t: [18 + 2 * s(t, 2), 0, 0]),
         ("Body/Chest/Head", "rotation", lambda t: [30, 18 * s(t, 2), 0]),
-        ("Body/Chest/ArmL", "rotation", lambda t: [10, 0, 4]),
+        ("Body/Chest/ArmL", "rotation", lambda t: [10, 0, -4]),
         ("Body/Chest/ArmL/Elbow", "rotation", lambda t: [-5, 0, 0]),
-        ("Body/Chest/ArmR", "rotation", lambda t: [10, 0, -4]),
+        ("Body/Chest/ArmR", "rotation", lambda t: [10, 0, 4]),
         ("Body/Chest/ArmR/Elbow", "rotation", lambda t: [-5, 0, 0]),
         ("LegL", "rotation", lambda t: [0, 0, 1]),
         ("LegR", "rotation", lambda t: [0, 0, -1]),
