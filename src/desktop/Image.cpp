@@ -46,9 +46,16 @@ std::optional<Image> Image::load(const std::string& path, std::string& error) {
   int w = 0;
   int h = 0;
   int channels = 0;
+  if (stbi_info(path.c_str(), &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+    error = "Could not read the image \"" + path + "\": it is " + std::to_string(w) + "x" + std::to_string(h) +
+            " pixels, more than the " + std::to_string(kMaxSide) + " a side a picture may have";
+    return std::nullopt;
+  }
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (data == nullptr) {
-    error = "Could not read the image \"" + path + "\": " + stbi_failure_reason();
+    // stb_image does not give a reason for every fault.
+    const char* reason = stbi_failure_reason();
+    error = "Could not read the image \"" + path + "\": " + (reason ? reason : "corrupt data");
     return std::nullopt;
   }
   Image img;
