@@ -88,12 +88,18 @@ void GameMain::DeclareFields(engine::Fields& f) {
   f.Field("GameCam", GameCam);
   f.Field("DartCam", DartCam);
   f.Field("RoleCam", RoleCam);
-  f.Field("RoundTime_Single", RoundTime_Single);
-  f.Field("TurnTime_Two", TurnTime_Two);
-  f.Field("RoundDartCount_Single", RoundDartCount_Single);
-  f.Field("RoundDartCount_Double", RoundDartCount_Double);
+  // Settings no match can be played with are refused with the scene.
+  if (f.Field("RoundTime_Single", RoundTime_Single) && !(RoundTime_Single > 0.0f))
+    f.Fail("RoundTime_Single", "a single-player match needs more than 0 seconds");
+  if (f.Field("TurnTime_Two", TurnTime_Two) && !(TurnTime_Two > 0.0f))
+    f.Fail("TurnTime_Two", "a two-player turn needs more than 0 seconds");
+  if (f.Field("RoundDartCount_Single", RoundDartCount_Single) && RoundDartCount_Single < 1)
+    f.Fail("RoundDartCount_Single", "a single-player match needs at least 1 dart");
+  if (f.Field("RoundDartCount_Double", RoundDartCount_Double) && RoundDartCount_Double < 1)
+    f.Fail("RoundDartCount_Double", "a two-player turn needs at least 1 dart");
   f.Field("RoundCount_Double", RoundCount_Double);
-  f.Field("TargetScore_TwoMode", TargetScore_TwoMode);
+  if (f.Field("TargetScore_TwoMode", TargetScore_TwoMode) && TargetScore_TwoMode < 1)
+    f.Fail("TargetScore_TwoMode", "a two-player match needs a target score of at least 1");
   f.Field("Language", Language);
 }
 
