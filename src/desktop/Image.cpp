@@ -51,6 +51,7 @@ std::optional<Image> Image::load(const std::string& path, std::string& error) {
             " pixels, more than the " + std::to_string(kMaxSide) + " a side a picture may have";
     return std::nullopt;
   }
+  stbi__g_failure_reason = nullptr;  // a reason left from an earlier picture would mislead
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (data == nullptr) {
     // stb_image does not give a reason for every fault.

@@ -48,17 +48,14 @@ std::string TooDeep(const json& doc) {
     const Step step = steps[i];
     if (!step.node->is_structured()) continue;
     if (step.depth >= kMaxNesting) {
-      std::vector<std::string> keys;
-      for (std::size_t at = i; at != 0; at = steps[at].parent) keys.push_back(steps[at].key);
-      std::string path;
-      for (std::size_t k = keys.size(); k-- > 0;) {
-        const std::size_t fromStart = keys.size() - 1 - k;
-        if (fromStart == 4 && k > 4) {
-          path += "/...";
-          k = 4;
-        }
-        path += "/" + keys[k];
+      std::vector<std::string> keys;  // from the top down
+      for (std::size_t at = i; at != 0; at = steps[at].parent) keys.insert(keys.begin(), steps[at].key);
+      if (keys.size() > 9) {
+        keys.erase(keys.begin() + 4, keys.end() - 4);
+        keys.insert(keys.begin() + 4, "...");
       }
+      std::string path;
+      for (const std::string& k : keys) path += "/" + k;
       return path;
     }
     if (step.node->is_object()) {

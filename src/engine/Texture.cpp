@@ -44,6 +44,7 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, Resour
                " pixels; a picture may have at most " + std::to_string(kMaxSide) + " a side");
     return nullptr;
   }
+  stbi__g_failure_reason = nullptr;  // a reason left from an earlier picture would mislead
   stbi_uc* data = stbi_load_from_memory(png, size, &w, &h, &n, 4);
   if (!data) {
     // stb_image does not give a reason for every fault.
