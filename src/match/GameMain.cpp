@@ -193,12 +193,12 @@ void GameMain::OnFirstActive() {
 void GameMain::onDartReachBoard(engine::SceneObject* dart, std::int32_t dartScore, FieldType fieldType,
                                 engine::MeshRenderer* dartFieldMesh) {
   {
-    // Formatted on the stack: a landing allocates nothing for its log line.
-    const std::string_view dartName = dart ? std::string_view(dart->name()) : std::string_view();
-    std::array<char, 160> line{};
-    const int n = std::snprintf(line.data(), line.size(), "onDartReachBoard:%.*s", static_cast<int>(dartName.size()),
-                                dartName.data());
-    engine::Log::Info(std::string_view(line.data(), n < 0 ? 0 : std::min<std::size_t>(std::size_t(n), line.size() - 1)));
+    // One buffer for every landing's line: once it has grown to the longest
+    // dart name, a landing allocates nothing for it, and no name is cut.
+    static std::string line;
+    line.assign("onDartReachBoard:");
+    if (dart) line.append(dart->name());
+    engine::Log::Info(line);
   }
   if (SoundManager* sound = SoundManager::Instance()) {
     const std::array<Clip, 2> landing{TargetSfx_1, TargetSfx_2};
@@ -207,6 +207,12 @@ void GameMain::onDartReachBoard(engine::SceneObject* dart, std::int32_t dartScor
   if (Particle_hit) {
     if (dart) Particle_hit->transform().SetPosition(dart->transform().position());
     Particle_hit->Play();
+  }
+  if (TurnEnded()) {
+    // Thrown before its turn ran out (or the match ended), it lands in the
+    // next player's time: it counts for nobody.
+    engine::Log::Info("onDartReachBoard: the dart's turn has ended; not scored");
+    return;
   }
   StartSequence("PlayScoreSfx", PlayScoreSfx(dartScore, fieldType));
   if (dartScore > 0 && dartFieldMesh) {
@@ -257,6 +263,13 @@ void GameMain::TwoPlayerRule(engine::SceneObject* dart, std::int32_t dartScore) 
   } else if (FireCount == RoundDartCount_Double || bBombDart) {
     PlayModeNextTurn(dart);
   }
+}
+
+bool GameMain::TurnEnded() const {
+  const PlayerController* player = PlayerController::Instance();
+  if (!player) return false;
+  const PlayStatus status = player->GetPlayStatus();
+  return status == PlayStatus::Wait || status == PlayStatus::SwitchPlayer;
 }
 
 bool GameMain::LastRoundOver() const {
