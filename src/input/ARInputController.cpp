@@ -279,13 +279,16 @@ void ARInputController::RemoveInvalidBody(std::int32_t userIndex) {
 }
 
 void ARInputController::ShowSkeletonDebugView() {
-  if (!SkeletonCamera(world())) return;
+  // The view waits for the match controller's camera; the scene's main
+  // camera is not the one the match shows.
+  engine::Camera* camera = MatchCamera();
+  if (!camera) return;
   ar::Tracker* tracker = GetTracker();
   if (!tracker) return;
   tracker->GetBodies(newBodys, ar::BodyQuery::NewThisFrame);
   if (newBodys.empty()) return;
   m_body = newBodys.front();
-  m_skeletonCamera = SkeletonCamera(world());
+  m_skeletonCamera = camera;
   if (debugViewTemplate) world().Instantiate(*debugViewTemplate, &object());
 }
 
