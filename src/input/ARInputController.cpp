@@ -42,8 +42,9 @@ void ARInputController::DeclareFields(engine::Fields& f) {
       f.EnterElement(i);
       engine::Ref<engine::SceneObject> target;
       f.Field(std::string_view(), target);
+      // An entry that is no listener is skipped: the rest still hear the gestures.
       if (target && !gestureListeners->AddFrom(*target))
-        f.Fail(std::string_view(), "object '" + target->Path() + "' has no gesture listener");
+        f.Warn(std::string_view(), "object '" + target->Path() + "' has no gesture listener; the entry is skipped");
       f.Leave();
     }
     f.Leave();
