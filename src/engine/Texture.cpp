@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "engine/PngCheck.h"
 #include "engine/Resources.h"
 
 namespace engine {
@@ -37,6 +38,10 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, Resour
     return nullptr;
   }
   const int size = static_cast<int>(bytes->size());
+  if (const std::string fault = PngChunkFault(*bytes); !fault.empty()) {
+    Log::Error("Texture: \"" + file.string() + "\" is not a readable PNG (" + fault + ")");
+    return nullptr;
+  }
   int w = 0, h = 0, n = 0;
   // The header first: a picture too large to draw is refused before it is decoded.
   if (stbi_info_from_memory(png, size, &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {

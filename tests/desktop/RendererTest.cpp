@@ -228,6 +228,7 @@ TEST(ImageLoad, BrokenAndHugePicturesAreAMessage) {
     const char* message;
   } cases[] = {
       {"NoReason.png", "NoReason.png\": corrupt data"},  // the decoder gives no reason of its own
+      {"ChunkTooLong.png", "ChunkTooLong.png\": chunk 2 claims 3254853478 bytes; the file holds 98 more"},
       {"Huge.png", "it is 16000x16000 pixels, more than the 8192 a side a picture may have"},
   };
   for (const Case& c : cases) {

@@ -146,6 +146,9 @@ TEST_F(TestAssets, BrokenFilesAreNoneAndSayWhatIsWrong) {
       // A corrupt picture for which the decoder gives no reason.
       {"picture without a reason", [&] { return !!res.Load<engine::Sprite>("Textures/NoReason"); },
        "NoReason.png\" is not a readable PNG (corrupt data)"},
+      // A chunk claiming 3 GB in a file of 143 bytes: refused before the decoder allocates it.
+      {"picture with a chunk too long", [&] { return !!res.Load<engine::Sprite>("Textures/ChunkTooLong"); },
+       "ChunkTooLong.png\" is not a readable PNG (chunk 2 claims 3254853478 bytes; the file holds 98 more)"},
       // Its header says 16000x16000: refused before 1 GB is decoded.
       {"picture too large", [&] { return !!res.Load<engine::Sprite>("Textures/Huge"); },
        "Huge.png\" is 16000x16000 pixels; a picture may have at most 8192 a side"},
