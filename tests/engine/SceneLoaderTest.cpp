@@ -293,6 +293,27 @@ TEST_F(SceneLoaderTest, AMissingResourceIsSaidOnceWithTheFieldThatAsks) {
   EXPECT_EQ(world.Find("A")->Get<Everything>()->text, nullptr);
 }
 
+// Sounds, meshes, materials, animations and pictures that a scene names but
+// the data folder lacks once went unmentioned.
+TEST_F(SceneLoaderTest, EveryKindOfMissingResourceIsNamedWithItsField) {
+  engine::LogCapture log;
+  const auto result = Load(R"({"objects":[{"name":"A","behaviours":[
+      {"type":"AudioSource","clip":"Audio/Gone"},
+      {"type":"MeshRenderer","mesh":"Meshes/Gone","material":"Materials/Gone"},
+      {"type":"Animator","states":[{"name":"Idle","clip":"Animations/Gone"}]}]},
+    {"name":"Canvas","behaviours":[{"type":"Canvas"}],"children":[
+      {"name":"Picture","behaviours":[{"type":"Image","sprite":"UI/Gone"}]}]}]})");
+  ASSERT_TRUE(result.ok) << result.error;
+  for (const char* line : {
+           R"(Test.json: /objects/0/behaviours/0/clip: no resource "Audio/Gone" (missing or broken); the field is left empty)",
+           R"(Test.json: /objects/0/behaviours/1/mesh: no resource "Meshes/Gone" (missing or broken); the field is left empty)",
+           R"(Test.json: /objects/0/behaviours/1/material: no resource "Materials/Gone" (missing or broken); the field is left empty)",
+           R"(Test.json: /objects/0/behaviours/2/states/0/clip: no resource "Animations/Gone" (missing or broken); the field is left empty)",
+           R"(Test.json: /objects/1/children/0/behaviours/0/sprite: no picture "UI/Gone" (missing or broken); the image shows its colour alone)"})
+    EXPECT_EQ(log.Count(line), 1) << line;
+  EXPECT_EQ(log.Lines().size(), 5u);
+}
+
 TEST_F(SceneLoaderTest, ADirectoryInPlaceOfASceneFileIsSaidToBeOne) {
   const auto dir = std::filesystem::temp_directory_path() / ("darts_scene_dir_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Folder.json");
