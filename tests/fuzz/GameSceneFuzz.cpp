@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "input/ARInputController.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "match/GameMain.h"
 #include "match/WaveManager.h"
 #include "play/Factory.h"

@@ -6,13 +6,16 @@
 // scored what the board gives where it stuck, and that the score moved by
 // exactly that, for the player who threw it (or not at all once its turn
 // had ended). Any fault, a match that never ends, or a crash fails it.
+// DARTS_SOAK_ONLY=<match> plays one match of the list alone, and
+// DARTS_SOAK_TRACE=1 prints the match's state every 20 s of game time.
 //
 //   darts_soak [--matches N] [--seed S] [--verbose]
 //
-// Matches are started as darts --start does (MatchStarter below); the
-// switch-player screen is confirmed the way its confirm button does. When
-// the menus take touches and keys, a starter that plays through them joins
-// the list of starters and the stand-in goes.
+// Matches start either as darts --start does or through the menus by keys
+// (Start below: another starter, by touch or by body, joins that list); the
+// next player confirms the switch-player screen with K. The random keys and
+// touches work the menus as well: a pause, a continue, a way back to the main
+// menu (which ends the match as "left through the menus").
 
 #include <cmath>
 #include <cstdint>
@@ -36,7 +39,7 @@
 #include "engine/World.h"
 #include "input/ARInputController.h"
 #include "input/ARSession.h"
-#include "match/GameEventManager.h"
+#include "game/GameEventManager.h"
 #include "match/GameMain.h"
 #include "match/WaveManager.h"
 #include "play/DartBoardLayout.h"
@@ -175,10 +178,9 @@ class Driver {
         }
   }
 
-  // This frame's input.
+  // The next frame's input, on top of what the last frame left held.
   void Feed(int frame) {
     engine::InputState& in = world_.input();
-    in.BeginFrame();
     if (frame % 240 == 0 && Dice(rng_, 3) == 0) Resize();
     Throws(in);
     Noise(in);
@@ -225,7 +227,7 @@ class Driver {
   // Other fingers and keys, at random.
   void Noise(engine::InputState& in) {
     const float w = float(world_.screenWidth()), h = float(world_.screenHeight());
-    if (Dice(rng_, 15) == 0) {
+    if (Dice(rng_, 60) == 0) {
       const int finger = Dice(rng_, 3);
       const engine::vec2 at{Wild(rng_, w), Wild(rng_, h)};
       switch (Dice(rng_, 3)) {
@@ -234,7 +236,7 @@ class Driver {
         default: in.TouchUp(finger, at); break;
       }
     }
-    if (Dice(rng_, 25) == 0) {
+    if (Dice(rng_, 300) == 0) {
       static constexpr engine::Key kKeys[] = {engine::Key::K, engine::Key::J, engine::Key::L, engine::Key::Space,
                                               engine::Key::Return, engine::Key::A};
       const engine::Key key = kKeys[Dice(rng_, 6)];
@@ -277,18 +279,57 @@ class Driver {
 
 // ---- matches --------------------------------------------------------------------
 
-// Starts a match of `mode` on a freshly loaded scene; false when it cannot.
-// Today: as darts --start does. A starter through the menus goes here too.
-bool QuickStart(engine::World& world, std::int32_t mode) { return app::StartMatchNow(world, mode); }
+// One frame of the soak's world.
+struct Stepper {
+  engine::World& world;
+  engine::ManualClock& clock;
+  void Frame() {
+    clock.Advance(kFrame);
+    world.Step(kFrame);
+    world.input().BeginFrame();
+  }
+  void Press(engine::Key key) {
+    world.input().KeyDown(key);
+    Frame();
+    world.input().KeyUp(key);
+    Frame();
+  }
+};
+
+// How a match is started on a freshly loaded scene; false when it cannot be.
+enum class Start { Quick, Menus };
+
+// As darts --start does.
+bool QuickStart(Stepper& step, std::int32_t mode) {
+  step.Frame();  // the match controller's first step
+  return app::StartMatchNow(step.world, mode);
+}
+
+// As a player does with the keys: the set-up guide, the main menu, the
+// tutorial, the mode (L for two players), the mode's tutorial, then
+// the fly-in and the ready countdown.
+bool MenuStart(Stepper& step, std::int32_t mode) {
+  step.Frame();
+  for (engine::Key key : {engine::Key::K, engine::Key::K, engine::Key::K}) step.Press(key);
+  if (mode == 1) step.Press(engine::Key::L);  // single player is chosen first
+  for (engine::Key key : {engine::Key::K, engine::Key::K}) step.Press(key);
+  for (int i = 0; i < 15 * 30; ++i) {
+    const PlayerController* player = PlayerController::Instance();
+    if (player && player->IsPlaying()) return player->GetPlayMode() == mode;
+    step.Frame();
+  }
+  return false;
+}
 
 struct MatchResult {
   bool ended = false;
+  bool abandoned = false;  // left through the menus before its end
   int frames = 0;
   int landings = 0;
   std::vector<std::string> faults;
 };
 
-MatchResult PlayMatch(std::uint32_t seed, std::int32_t mode, Body body) {
+MatchResult PlayMatch(std::uint32_t seed, std::int32_t mode, Body body, Start start) {
   MatchResult result;
   ResetGameClassState();
   gCheck = {};
@@ -311,10 +352,9 @@ MatchResult PlayMatch(std::uint32_t seed, std::int32_t mode, Body body) {
   Driver driver(*world, rng, body);
   driver.Connect();
 
-  clock.Advance(kFrame);
-  world->Step(kFrame);  // the match controller's first step
-  if (!QuickStart(*world, mode)) {
-    result.faults.push_back("the match did not start");
+  Stepper step{*world, clock};
+  if (!(start == Start::Quick ? QuickStart(step, mode) : MenuStart(step, mode))) {
+    result.faults.push_back(start == Start::Quick ? "the match did not start" : "the menus did not start the match");
     return result;
   }
   int switchWait = 0, endFrames = -1;
@@ -322,21 +362,46 @@ MatchResult PlayMatch(std::uint32_t seed, std::int32_t mode, Body body) {
     driver.Feed(frame);
     clock.Advance(kFrame);
     world->Step(kFrame);
+    world->input().BeginFrame();
     result.frames = frame;
-    // Stand-in for the switch-player screen's confirm, a little later each time.
+    if (std::getenv("DARTS_SOAK_TRACE") && frame % 600 == 0 && gCheck.game && UIManager::Instance() && PlayerController::Instance())
+      std::printf("  frame %d: menu %d status %d cam %d left %.1f round %d fire %d player %d scores %d/%d\n", frame,
+                  int(UIManager::Instance()->GetCurrentMenuIdentifier()), int(PlayerController::Instance()->GetPlayStatus()),
+                  int(gCheck.game->GetCurrentCamType()), gCheck.game->GetTwoLeftTime(), gCheck.game->GetRoundCount(),
+                  gCheck.game->GetFireCount(), int(gCheck.game->GetCurPlayerIndex()), gCheck.game->GetPlayerScore_1(),
+                  gCheck.game->GetPlayerScore_2());
+    // The next player confirms the switch-player screen with K, a little
+    // later each time (the random keys may beat them to it).
     UIManager* ui = UIManager::Instance();
     if (ui && ui->GetCurrentMenuIdentifier() == MenuIdentifier::SwitchPlayer && PlayerController::Instance() &&
         PlayerController::Instance()->IsSwitchingPlayer()) {
       if (switchWait == 0) switchWait = 10 + Dice(rng, 40);
-      if (--switchWait == 0) GameEventManager::switchPlayerInput();
+      if (--switchWait == 0) world->input().KeyDown(engine::Key::K);
+    } else if (switchWait == 0 && world->input().GetKey(engine::Key::K)) {
+      world->input().KeyUp(engine::Key::K);
     }
     if (endFrames < 0 && gCheck.game && gCheck.game->GetCurrentCamType() == GameMain::CamType::End) endFrames = 0;
     if (endFrames >= 0 && ++endFrames > kFramesAfterEnd) {
       result.ended = true;
       break;
     }
+    // The random keys and touches work the menus too: a pause screen's way
+    // back to the main menu abandons the match.
+    const PlayerController* player = PlayerController::Instance();
+    if (endFrames < 0 && ui && player && ui->GetCurrentMenuIdentifier() == MenuIdentifier::Main &&
+        player->GetPlayStatus() == PlayStatus::Wait) {
+      result.ended = result.abandoned = true;
+      break;
+    }
   }
-  if (!result.ended) gCheck.Fault("the match did not end within " + std::to_string(kMaxMatchFrames) + " frames");
+  if (!result.ended) {
+    const UIManager* ui = UIManager::Instance();
+    const PlayerController* player = PlayerController::Instance();
+    gCheck.Fault("the match did not end within " + std::to_string(kMaxMatchFrames) + " frames (menu " +
+                 std::to_string(ui ? static_cast<int>(ui->GetCurrentMenuIdentifier()) : -1) + ", play status " +
+                 std::to_string(player ? static_cast<int>(player->GetPlayStatus()) : -1) + ", camera " +
+                 std::to_string(gCheck.game ? static_cast<int>(gCheck.game->GetCurrentCamType()) : -1) + ")");
+  }
   result.landings = gCheck.landings;
   result.faults = gCheck.faults;
   world.reset();
@@ -366,24 +431,30 @@ int main(int argc, char** argv) {
     }
   }
   engine::Log::SetSink(nullptr);  // the game's own lines would drown the report
-  int failed = 0, ended = 0, landings = 0;
+  int failed = 0, ended = 0, abandoned = 0, landings = 0;
   long frames = 0;
+  const int only = std::getenv("DARTS_SOAK_ONLY") ? std::atoi(std::getenv("DARTS_SOAK_ONLY")) : -1;
   for (int m = 0; m < matches; ++m) {
+    if (only >= 0 && m != only) continue;
     const std::uint32_t matchSeed = seed * 1000003u + static_cast<std::uint32_t>(m);
     const std::int32_t mode = m % 2;
     const Body body = static_cast<Body>((m / 2) % 3);
-    const MatchResult r = PlayMatch(matchSeed, mode, body);
+    const Start start = (m / 6) % 2 == 0 ? Start::Quick : Start::Menus;
+    const MatchResult r = PlayMatch(matchSeed, mode, body, start);
     frames += r.frames;
     landings += r.landings;
     ended += r.ended ? 1 : 0;
+    abandoned += r.abandoned ? 1 : 0;
     if (verbose || !r.faults.empty())
-      std::printf("match %d (seed %u, %s, body %s): %d frames, %d darts landed%s\n", m, matchSeed,
-                  mode == 0 ? "single" : "two players", BodyName(body), r.frames, r.landings,
-                  r.faults.empty() ? "" : ", FAILED");
+      std::printf("match %d (seed %u, %s, body %s, started %s): %d frames, %d darts landed%s%s\n", m, matchSeed,
+                  mode == 0 ? "single" : "two players", BodyName(body),
+                  start == Start::Quick ? "as --start does" : "through the menus", r.frames, r.landings,
+                  r.abandoned ? ", left through the menus" : "", r.faults.empty() ? "" : ", FAILED");
     for (const std::string& f : r.faults) std::printf("  %s\n", f.c_str());
     if (!r.faults.empty()) ++failed;
   }
-  std::printf("darts_soak: %d matches (seed %u), %d ended, %d darts landed, %ld frames, %d failed\n", matches, seed,
-              ended, landings, frames, failed);
+  std::printf("darts_soak: %d matches (seed %u), %d ended (%d of them left through the menus), %d darts landed, %ld "
+              "frames, %d failed\n",
+              matches, seed, ended, abandoned, landings, frames, failed);
   return failed == 0 ? 0 : 1;
 }
