@@ -124,7 +124,12 @@ std::optional<DecodedClip> DecodeSndfile(const std::string& file, std::string& e
 
 std::optional<DecodedClip> DecodeClip(const std::string& file, std::string& error) {
   try {
-    return StartsWithOggPage(file) ? DecodeVorbis(file, error) : DecodeSndfile(file, error);
+    auto clip = StartsWithOggPage(file) ? DecodeVorbis(file, error) : DecodeSndfile(file, error);
+    if (clip && clip->samples.empty()) {
+      error = "holds no sound; it may be cut short";
+      return std::nullopt;
+    }
+    return clip;
   } catch (const std::bad_alloc&) {
     error = "does not fit in memory";
   } catch (const std::length_error&) {

@@ -3,7 +3,7 @@
 // Vorbis through libvorbisfile) into float samples. Every failure is a
 // message, never an exception or a leak: the decoder reads to the end of the
 // stream rather than trusting the length its header claims, and refuses a
-// clip longer than kMaxClipSeconds.
+// clip longer than kMaxClipSeconds or one that holds no sound at all.
 
 #include <optional>
 #include <string>

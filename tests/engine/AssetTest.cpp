@@ -158,6 +158,9 @@ TEST_F(TestAssets, BrokenFilesAreNoneAndSayWhatIsWrong) {
       // An Ogg Vorbis file cut short: refused, and the decoder keeps nothing.
       {"Ogg cut short", [&] { return !!res.Load<engine::AudioClip>("Audio/Cut"); },
        "Cut.ogg\": the sound is missing or broken (it is not a readable Ogg Vorbis stream)"},
+      // Cut inside the page that holds all its sound: it opens, and holds nothing.
+      {"Ogg cut in its last page", [&] { return !!res.Load<engine::AudioClip>("Audio/LastPageCut"); },
+       "LastPageCut.ogg\": the sound is missing or broken (it holds no sound; it may be cut short)"},
   };
   for (const Case& c : cases) {
     LogCapture log;
