@@ -357,7 +357,8 @@ MatchResult PlayMatch(std::uint32_t seed, std::int32_t mode, Body body, Start st
     result.faults.push_back(start == Start::Quick ? "the match did not start" : "the menus did not start the match");
     return result;
   }
-  int switchWait = 0, endFrames = -1;
+  int menuWait = 0, endFrames = -1;
+  bool releaseK = false;
   for (int frame = 1; frame < kMaxMatchFrames; ++frame) {
     driver.Feed(frame);
     clock.Advance(kFrame);
@@ -370,15 +371,26 @@ MatchResult PlayMatch(std::uint32_t seed, std::int32_t mode, Body body, Start st
                   int(gCheck.game->GetCurrentCamType()), gCheck.game->GetTwoLeftTime(), gCheck.game->GetRoundCount(),
                   gCheck.game->GetFireCount(), int(gCheck.game->GetCurPlayerIndex()), gCheck.game->GetPlayerScore_1(),
                   gCheck.game->GetPlayerScore_2());
-    // The next player confirms the switch-player screen with K, a little
-    // later each time (the random keys may beat them to it).
+    // The next player confirms the switch-player screen with K, and a player
+    // who paused comes back and continues with K, each a little later every
+    // time (the random keys and touches may beat them to it).
     UIManager* ui = UIManager::Instance();
-    if (ui && ui->GetCurrentMenuIdentifier() == MenuIdentifier::SwitchPlayer && PlayerController::Instance() &&
-        PlayerController::Instance()->IsSwitchingPlayer()) {
-      if (switchWait == 0) switchWait = 10 + Dice(rng, 40);
-      if (--switchWait == 0) world->input().KeyDown(engine::Key::K);
-    } else if (switchWait == 0 && world->input().GetKey(engine::Key::K)) {
+    const PlayerController* player = PlayerController::Instance();
+    if (releaseK) {
       world->input().KeyUp(engine::Key::K);
+      releaseK = false;
+    }
+    const bool waiting = ui && player &&
+                         ((ui->GetCurrentMenuIdentifier() == MenuIdentifier::SwitchPlayer && player->IsSwitchingPlayer()) ||
+                          (ui->GetCurrentMenuIdentifier() == MenuIdentifier::Pause &&
+                           player->GetPlayStatus() == PlayStatus::Pause));
+    if (!waiting) {
+      menuWait = 0;
+    } else if (menuWait == 0) {
+      menuWait = 10 + Dice(rng, ui->GetCurrentMenuIdentifier() == MenuIdentifier::Pause ? 600 : 60);
+    } else if (--menuWait == 0) {
+      world->input().KeyDown(engine::Key::K);
+      releaseK = true;
     }
     if (endFrames < 0 && gCheck.game && gCheck.game->GetCurrentCamType() == GameMain::CamType::End) endFrames = 0;
     if (endFrames >= 0 && ++endFrames > kFramesAfterEnd) {
@@ -387,7 +399,6 @@ MatchResult PlayMatch(std::uint32_t seed, std::int32_t mode, Body body, Start st
     }
     // The random keys and touches work the menus too: a pause screen's way
     // back to the main menu abandons the match.
-    const PlayerController* player = PlayerController::Instance();
     if (endFrames < 0 && ui && player && ui->GetCurrentMenuIdentifier() == MenuIdentifier::Main &&
         player->GetPlayStatus() == PlayStatus::Wait) {
       result.ended = result.abandoned = true;
