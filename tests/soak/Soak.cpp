@@ -98,15 +98,16 @@ void BeforeLanding(engine::SceneObject*, std::int32_t, FieldType, engine::MeshRe
                    g->GetCurPlayerIndex(), status == PlayStatus::Wait || status == PlayStatus::SwitchPlayer};
 }
 
-// What the board gives near `p` (board-local metres): the score there or a
-// hair away, as the field meshes and the reference rule may part on an edge.
+// What the board gives near `p` (board-local metres): the score there or
+// within 1.5 mm, as the field meshes (polygons, padded for the ray casts)
+// and the reference rule may part along an edge or a 1 mm wire.
 bool BoardGives(const DartBoardLayout& board, engine::vec2 p, std::int32_t score) {
-  constexpr float e = 0.0015f;
-  for (engine::vec2 d : {engine::vec2(0, 0), engine::vec2(e, 0), engine::vec2(-e, 0), engine::vec2(0, e),
-                         engine::vec2(0, -e)}) {
-    const BoardHit hit = board.Classify(p + d);
-    if ((hit.field ? hit.score : 0) == score) return true;
-  }
+  constexpr float kStep = 0.00025f;
+  for (int i = -6; i <= 6; ++i)
+    for (int j = -6; j <= 6; ++j) {
+      const BoardHit hit = board.Classify(p + kStep * engine::vec2(float(i), float(j)));
+      if ((hit.field ? hit.score : 0) == score) return true;
+    }
   return false;
 }
 
@@ -120,8 +121,13 @@ void AfterLanding(engine::SceneObject* dart, std::int32_t score, FieldType type,
   if (dart) {
     if (engine::SceneObject* face = gCheck.world->Find("Dartboard/DartBoard")) {
       const engine::vec3 local = face->transform().InverseTransformPoint(dart->transform().position());
-      if (!BoardGives(DartBoardLayout{}, {local.x, local.y}, score))
-        gCheck.Fault(at + "the board gives something else where the dart stuck");
+      if (!BoardGives(DartBoardLayout{}, {local.x, local.y}, score)) {
+        const BoardHit hit = DartBoardLayout{}.Classify({local.x, local.y});
+        char where[160];
+        std::snprintf(where, sizeof where, "the board gives %d (field type %d) where the dart stuck, (%.4f, %.4f, %.4f) m",
+                      hit.field ? hit.score : 0, static_cast<int>(hit.kind), local.x, local.y, local.z);
+        gCheck.Fault(at + "field type " + std::to_string(static_cast<int>(type)) + ", but " + where);
+      }
     }
   }
   if (score < 0 || score > 60 || (type == FieldType::WIRE && score != 0))
