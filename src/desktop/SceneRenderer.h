@@ -69,6 +69,9 @@ private:
     std::weak_ptr<const engine::Mesh> source;  // expired: the engine let it go
     GpuMesh gpu;
   };
+  int maxTextureSize();  // pixels a side, from the GL driver (once)
+  int maxTextureSize_ = 0;
+
   struct CachedTexture {
     std::weak_ptr<const engine::Texture> source;
     Texture gpu;
