@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libglm-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-dev libegl1-mesa-dev
-  libopenal-dev libsndfile1-dev libfreetype-dev libfontconfig-dev
+  libopenal-dev libsndfile1-dev libvorbis-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool sox desktop-file-utils

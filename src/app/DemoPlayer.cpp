@@ -136,7 +136,11 @@ bool ConnectBody(engine::World& world, BodySource source, DemoPlan plan) {
     }
     ar::RecordedSource::Options options;
     options.loop = true;
-    session->SetSource(std::make_unique<ar::RecordedSource>(*text, options));
+    auto recording = std::make_unique<ar::RecordedSource>(*text, options);
+    if (!recording->LoadError().empty())
+      engine::Log::Warning("darts: --body recording: Data/joint_xyz: " + recording->LoadError() +
+                           "; only the lines before it play");
+    session->SetSource(std::move(recording));
     return true;
   }
   // The demo performer: steps into place, then works the menus with its

@@ -51,6 +51,15 @@ bool Set(const char* name) {
   return v != nullptr && *v != '\0';
 }
 
+#ifndef __EMSCRIPTEN__
+// Where the window was to open, for messages: "DISPLAY=:99".
+std::string DisplayName() {
+  if (Set("WAYLAND_DISPLAY") && !Set("DISPLAY")) return std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+  if (Set("DISPLAY")) return std::string("DISPLAY=") + std::getenv("DISPLAY");
+  return "the display SDL_VIDEODRIVER chose";
+}
+#endif
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 }  // namespace
@@ -60,6 +69,12 @@ const char* const kNoDisplayMessage =
     "  Render without one:   darts --offscreen --frames 120 --screenshot darts.png\n"
     "  Or run with no image: darts --headless --frames 120\n"
     "  (or set SDL_VIDEODRIVER to choose SDL's video driver yourself)\n";
+
+const char* const kDisplayGoneMessage =
+    "darts: no display server answered at %s, so the window cannot open.\n"
+    "  Start the display server, or point DISPLAY at one that runs.\n"
+    "  Render without one:   darts --offscreen --frames 120 --screenshot darts.png\n"
+    "  Or run with no image: darts --headless --frames 120\n";
 
 bool DisplayAvailable() { return Set("SDL_VIDEODRIVER") || Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
 
@@ -215,6 +230,19 @@ int RunDesktop(const Options& options) {
     if (!offscreen) std::fputs("  Without a display, run darts --offscreen or --headless (see darts --help).\n", stderr);
     return 1;
   }
+#ifndef __EMSCRIPTEN__
+  if (!offscreen && r.window->videoDriver() == "offscreen") {
+    // SDL found no display server where DISPLAY points and fell back to
+    // drawing offscreen: nobody would see the window.
+    if (options.frames < 0) {
+      std::fprintf(stderr, kDisplayGoneMessage, DisplayName().c_str());
+      return 2;
+    }
+    engine::Log::Warning("darts: no display server answered at " + DisplayName() + ": running offscreen");
+    offscreen = true;
+    r.offscreen = true;
+  }
+#endif
   r.renderer = desktop::Renderer::create(error, MsaaSamples(options, r.window->glRenderer()));
   r.text = r.renderer ? desktop::TextRenderer::create(error) : nullptr;
   if (!r.text) {

@@ -14,7 +14,8 @@ int RunHeadless(const Options& options);
 // the display (vsync). The window's game delta is the steady clock's time
 // between frames; offscreen it is 1/fps, so screenshots come out the same.
 // With no display a run of --frames N goes offscreen; a run until quit
-// prints kNoDisplayMessage and returns 2.
+// prints kNoDisplayMessage and returns 2. The same holds when the display
+// named does not answer (kDisplayGoneMessage).
 int RunDesktop(const Options& options);
 
 // True when a window can open: SDL_VIDEODRIVER names a driver, or DISPLAY or
@@ -23,5 +24,8 @@ bool DisplayAvailable();
 
 // What darts prints when no window can open.
 extern const char* const kNoDisplayMessage;
+// What it prints (a printf format of the display's name) when the display
+// named does not answer and SDL fell back to drawing offscreen.
+extern const char* const kDisplayGoneMessage;
 
 }  // namespace app

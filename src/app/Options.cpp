@@ -6,6 +6,8 @@
 
 #include "engine/Number.h"
 
+#include "engine/Language.h"
+
 namespace app {
 namespace {
 
@@ -32,6 +34,20 @@ bool ParseTimes(std::string_view text, std::vector<float>& out) {
     if (text.empty()) return false;
   }
   return !out.empty();
+}
+
+// The languages of the game's interface (its term table), as the match
+// controller maps the device language onto them.
+bool GameHasLanguage(engine::SystemLanguage language) {
+  using engine::SystemLanguage;
+  switch (language) {
+    case SystemLanguage::English:
+    case SystemLanguage::Chinese:
+    case SystemLanguage::ChineseSimplified:
+    case SystemLanguage::ChineseTraditional:
+    case SystemLanguage::Russian: return true;
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -152,6 +168,12 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
       o.dataDir = std::string(v);
     } else if (a == "--language") {
       if (!value(v)) return r;
+      if (!GameHasLanguage(engine::ParseLanguage(v))) {
+        r.error = "--language " + std::string(v) +
+                  ": the game has no such language; it plays in en (English), ru (Russian), zh_CN (Chinese, "
+                  "simplified) and zh_TW (Chinese, traditional)";
+        return r;
+      }
       o.language = std::string(v);
     } else if (a == "--frames") {
       if (!value(v)) return r;

@@ -3,7 +3,8 @@
 #include "desktop/AudioDevice.h"
 
 #include <AL/al.h>
-#include <sndfile.h>
+
+#include "engine/ClipDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,27 +18,19 @@ float ClipData::seconds() const {
 }
 
 std::optional<ClipData> ClipData::load(const std::string& path, std::string& error) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (file == nullptr) {
-    error = "Could not read the sound \"" + path + "\": " + sf_strerror(nullptr);
-    return std::nullopt;
-  }
-  if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0 || info.frames < 0) {
-    sf_close(file);
-    error = "The sound \"" + path + "\" has " + std::to_string(info.channels) +
-            " channels; only mono and stereo clips can be played.";
+  auto decoded = engine::DecodeClip(path, error);
+  if (!decoded) {
+    error = "Could not read the sound \"" + path + "\": it is missing or broken (it " + error + ")";
     return std::nullopt;
   }
   ClipData clip;
-  clip.channels = info.channels;
-  clip.sampleRate = info.samplerate;
-  clip.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-  // Scale floating-point files to the full 16-bit range.
-  sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-  const sf_count_t got = sf_readf_short(file, clip.samples.data(), info.frames);
-  sf_close(file);
-  clip.samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) * static_cast<std::size_t>(info.channels));
+  clip.channels = decoded->channels;
+  clip.sampleRate = decoded->frequency;
+  clip.samples.resize(decoded->samples.size());
+  // Floating-point samples to the full 16-bit range.
+  std::transform(decoded->samples.begin(), decoded->samples.end(), clip.samples.begin(), [](float s) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+  });
   return clip;
 }
 

@@ -1,6 +1,10 @@
 #include "desktop/Image.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "engine/PngCheck.h"
+#include "engine/Resources.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -43,12 +47,34 @@ void Image::setPixel(int x, int y, glm::u8vec4 c) {
 }
 
 std::optional<Image> Image::load(const std::string& path, std::string& error) {
+  auto bytes = engine::Resources::ReadFile(path);
+  if (!bytes || bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    error = "Could not read the image \"" + path + "\": " + (bytes ? "the file is too large" : "no such file");
+    return std::nullopt;
+  }
+  // A PNG's chunks must lie within the file: the decoder would otherwise
+  // allocate whatever a chunk claims.
+  if (engine::LooksLikePng(*bytes))
+    if (const std::string fault = engine::PngChunkFault(*bytes); !fault.empty()) {
+      error = "Could not read the image \"" + path + "\": " + fault;
+      return std::nullopt;
+    }
+  const auto* data0 = reinterpret_cast<const stbi_uc*>(bytes->data());
+  const int size = static_cast<int>(bytes->size());
   int w = 0;
   int h = 0;
   int channels = 0;
-  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (stbi_info_from_memory(data0, size, &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+    error = "Could not read the image \"" + path + "\": it is " + std::to_string(w) + "x" + std::to_string(h) +
+            " pixels, more than the " + std::to_string(kMaxSide) + " a side a picture may have";
+    return std::nullopt;
+  }
+  stbi__g_failure_reason = nullptr;  // a reason left from an earlier picture would mislead
+  stbi_uc* data = stbi_load_from_memory(data0, size, &w, &h, &channels, 4);
   if (data == nullptr) {
-    error = "Could not read the image \"" + path + "\": " + stbi_failure_reason();
+    // stb_image does not give a reason for every fault.
+    const char* reason = stbi_failure_reason();
+    error = "Could not read the image \"" + path + "\": " + (reason ? reason : "corrupt data");
     return std::nullopt;
   }
   Image img;

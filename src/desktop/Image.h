@@ -23,6 +23,8 @@ struct Image {
   glm::u8vec4 pixel(int x, int y) const;         // x from the left, y from the TOP; clamped
   void setPixel(int x, int y, glm::u8vec4 colour);  // ignored outside the image
 
+  static constexpr int kMaxSide = 8192;  // pixels a side at most that load() accepts
+
   // Reads a PNG (or any format stb_image knows) as RGBA; nullopt and a message on failure.
   static std::optional<Image> load(const std::string& path, std::string& error);
   // Writes a PNG; false and a message on failure.

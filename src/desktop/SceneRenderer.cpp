@@ -3,9 +3,12 @@
 #include "desktop/MeshData.h"
 #include "desktop/TextRenderer.h"
 
+#include <epoxy/gl.h>
+
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Light.h"
+#include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
@@ -176,14 +179,32 @@ std::uint32_t SceneRenderer::lightsReaching(const CachedMesh& mesh, const glm::m
   return mask;
 }
 
+int SceneRenderer::maxTextureSize() {
+  if (maxTextureSize_ == 0) {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    maxTextureSize_ = size > 0 ? size : 1024;  // 1024: what every OpenGL 3.3 renderer offers
+  }
+  return maxTextureSize_;
+}
+
 const SceneRenderer::CachedTexture* SceneRenderer::textureFor(const std::shared_ptr<const engine::Texture>& texture,
                                                               bool repeat) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
   const auto key = reinterpret_cast<std::uintptr_t>(texture.get()) | (repeat ? 1u : 0u);
   auto it = textures_.find(key);
-  if (it != textures_.end() && it->second.source.lock() == texture) return &it->second;
+  if (it != textures_.end() && it->second.source.lock() == texture) return it->second.gpu.valid() ? &it->second : nullptr;
   CachedTexture entry;
   entry.source = texture;
+  // A picture larger than this GPU's textures is drawn without it (said once:
+  // the empty entry is cached).
+  if (texture->width() > maxTextureSize() || texture->height() > maxTextureSize()) {
+    engine::Log::Error("SceneRenderer: the picture \"" + texture->name() + "\" is " + std::to_string(texture->width()) +
+                       "x" + std::to_string(texture->height()) + " pixels; this renderer draws at most " +
+                       std::to_string(maxTextureSize()) + " a side, so it is left out");
+    textures_.insert_or_assign(key, std::move(entry));
+    return nullptr;
+  }
   TextureOptions options;
   options.repeat = repeat;
   options.mipmaps = repeat;

@@ -73,6 +73,9 @@ private:
     glm::vec3 centre{0.0f};  // model space: the centre of its bounds
     float radius = 0.0f;     // model space: half the diagonal of its bounds
   };
+  int maxTextureSize();  // pixels a side, from the GL driver (once)
+  int maxTextureSize_ = 0;
+
   struct CachedTexture {
     std::weak_ptr<const engine::Texture> source;
     Texture gpu;

@@ -1,7 +1,6 @@
 #include "engine/AudioClip.h"
 
-#include <sndfile.h>
-
+#include "engine/ClipDecoder.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -20,22 +19,13 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, Resources&) {
-  SF_INFO info{};
-  SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-  if (!sf) {
-    Log::Error("AudioClip: cannot read \"" + file.string() + "\": " + sf_strerror(nullptr));
+  std::string error;
+  auto decoded = DecodeClip(file.string(), error);
+  if (!decoded) {
+    Log::Error("AudioClip: cannot read \"" + file.string() + "\": the sound is missing or broken (it " + error + ")");
     return nullptr;
   }
-  if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0) {
-    sf_close(sf);
-    Log::Error("AudioClip: \"" + file.string() + "\" has no usable sound");
-    return nullptr;
-  }
-  std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-  const sf_count_t read = sf_readf_float(sf, samples.data(), info.frames);
-  sf_close(sf);
-  samples.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels));
-  return Create(file.stem().string(), std::move(samples), info.channels, info.samplerate);
+  return Create(file.stem().string(), std::move(decoded->samples), decoded->channels, decoded->frequency);
 }
 
 }  // namespace engine

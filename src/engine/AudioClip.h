@@ -1,7 +1,7 @@
 #pragma once
 // A decoded sound: float samples (-1..1), channels interleaved. Loaded by
-// path ("Audio/NumberLoud/60") from a WAV or Ogg Vorbis file through
-// libsndfile; a missing file is none, an unreadable one is none and logged.
+// path ("Audio/NumberLoud/60") from a WAV, Ogg Vorbis or FLAC file (see
+// ClipDecoder); a missing file is none, an unreadable one is none and logged.
 
 #include <array>
 #include <filesystem>

@@ -62,6 +62,8 @@ class Fields {
   // Reports a fault in the field `name` (for example a reference to an object
   // that lacks the behaviour the field needs).
   virtual void Fail(std::string_view name, std::string_view message) = 0;
+  // Logs a warning about the field `name`, naming the file and where in it.
+  virtual void Warn(std::string_view name, std::string_view message) = 0;
 
   template <class E>
     requires std::is_enum_v<E>
@@ -91,13 +93,16 @@ class Fields {
     return true;
   }
 
-  // A resource loaded by path; a missing resource is none.
+  // A resource loaded by path; a missing (or broken) resource is none, and
+  // said once, with the first field that asks for it.
   template <class R>
     requires requires { R::kExtensions; }
   bool Field(std::string_view name, std::shared_ptr<const R>& value) {
     std::string path;
     if (!ResourcePath(name, path)) return false;
     value = path.empty() ? nullptr : resources().template Load<R>(path);
+    if (!value && !path.empty() && resources().template FirstMissingReport<R>(path))
+      Warn(name, "no resource \"" + path + "\" (missing or broken); the field is left empty");
     return true;
   }
 

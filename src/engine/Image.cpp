@@ -22,6 +22,8 @@ void Image::DeclareFields(Fields& f) {
       if (!sprite) f.Fail("sprite", "no sprite '" + path + "'");
     } else {
       sprite = f.resources().Load<Sprite>(path);
+      if (!sprite && f.resources().FirstMissingReport<Sprite>(path))
+        f.Warn("sprite", "no picture \"" + path + "\" (missing or broken); the image shows its colour alone");
     }
   }
   f.Field("fillMethod", fillMethod);

@@ -1,6 +1,8 @@
 #include "engine/Material.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,15 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
+
+// A number that fits a float (a larger one would not convert soundly).
+bool ReadFloat(const json& n, float& out) {
+  if (!n.is_number()) return false;
+  const double d = n.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
 
 bool ReadColor(const json& n, Color& c) {
   if (n.is_string()) {
@@ -27,15 +38,18 @@ bool ReadColor(const json& n, Color& c) {
     return true;
   }
   if (!n.is_array() || (n.size() != 3 && n.size() != 4)) return false;
-  for (const auto& e : n)
-    if (!e.is_number()) return false;
-  c = {n[0].get<float>(), n[1].get<float>(), n[2].get<float>(), n.size() == 4 ? n[3].get<float>() : 1.0f};
+  float v[4] = {1, 1, 1, 1};
+  for (std::size_t i = 0; i < n.size(); ++i)
+    if (!ReadFloat(n[i], v[i])) return false;
+  c = {v[0], v[1], v[2], v[3]};
   return true;
 }
 
 bool ReadVec2(const json& n, vec2& v) {
-  if (!n.is_array() || n.size() != 2 || !n[0].is_number() || !n[1].is_number()) return false;
-  v = {n[0].get<float>(), n[1].get<float>()};
+  if (!n.is_array() || n.size() != 2) return false;
+  float x = 0, y = 0;
+  if (!ReadFloat(n[0], x) || !ReadFloat(n[1], y)) return false;
+  v = {x, y};
   return true;
 }
 

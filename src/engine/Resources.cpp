@@ -70,6 +70,8 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return std::nullopt;  // opens, but reads as nothing
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream out;

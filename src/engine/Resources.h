@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,13 @@ class Resources {
     return loaded;
   }
 
+  // True the first time a missing resource of type R at `path` is to be
+  // reported, so each is said once however many fields ask for it.
+  template <class R>
+  bool FirstMissingReport(std::string_view path) {
+    return reportedMissing_.emplace(std::type_index(typeid(R)), std::string(path)).second;
+  }
+
   std::optional<std::string> LoadText(std::string_view path);
   // Reads a whole file; none when it cannot be read.
   static std::optional<std::string> ReadFile(const std::filesystem::path& file);
@@ -70,6 +78,7 @@ class Resources {
   };
   std::filesystem::path root_;
   std::map<Key, std::shared_ptr<const void>, KeyLess> cache_;
+  std::set<Key> reportedMissing_;
 };
 
 // The game's data folder: $DARTS_DATA_DIR, else the folder given at build time.

@@ -6,6 +6,9 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "engine/Fields.h"
 #include "engine/Log.h"
@@ -22,6 +25,54 @@ struct LoadError {
 std::string Child(const std::string& path, std::string_view key) { return path + "/" + std::string(key); }
 std::string Child(const std::string& path, std::size_t index) { return path + "/" + std::to_string(index); }
 
+// JSON nesting (objects and lists) a scene file may have. The game's scenes
+// use about a dozen; the builder recurses once per level, so a bound keeps
+// a hostile file from running it out of stack.
+constexpr std::size_t kMaxNesting = 128;
+
+// The JSON path of the first value nested deeper than kMaxNesting, shortened
+// in its middle; empty when the document is shallow enough. Walks with a
+// stack of its own, so no depth can overflow it.
+std::string TooDeep(const json& doc) {
+  struct Step {
+    const json* node;
+    std::size_t depth;
+    std::string key;  // this value's key or index in its parent
+    std::size_t parent;
+  };
+  std::vector<Step> steps{{&doc, 0, "", 0}};
+  std::vector<std::size_t> todo{0};
+  while (!todo.empty()) {
+    const std::size_t i = todo.back();
+    todo.pop_back();
+    const Step step = steps[i];
+    if (!step.node->is_structured()) continue;
+    if (step.depth >= kMaxNesting) {
+      std::vector<std::string> keys;  // from the top down
+      for (std::size_t at = i; at != 0; at = steps[at].parent) keys.insert(keys.begin(), steps[at].key);
+      if (keys.size() > 9) {
+        keys.erase(keys.begin() + 4, keys.end() - 4);
+        keys.insert(keys.begin() + 4, "...");
+      }
+      std::string path;
+      for (const std::string& k : keys) path += "/" + k;
+      return path;
+    }
+    if (step.node->is_object()) {
+      for (auto it = step.node->begin(); it != step.node->end(); ++it) {
+        steps.push_back({&*it, step.depth + 1, it.key(), i});
+        todo.push_back(steps.size() - 1);
+      }
+    } else {
+      for (std::size_t k = 0; k < step.node->size(); ++k) {
+        steps.push_back({&(*step.node)[k], step.depth + 1, std::to_string(k), i});
+        todo.push_back(steps.size() - 1);
+      }
+    }
+  }
+  return {};
+}
+
 // One scene file (or one template copy) being built.
 struct Context {
   World& world;
@@ -29,6 +80,8 @@ struct Context {
   bool loadingScene = false;                // absolute paths search the new scene (and kept objects)
   std::vector<SceneObject*> newRoots;       // the scene's own top-level objects
   const std::vector<std::shared_ptr<const Template>>* templates = nullptr;  // the scene's templates
+  std::unordered_map<std::string_view, SceneObject*> newTopByName;  // the first new root of each name
+  std::unordered_map<std::string, std::string> onePerScene;         // type -> JSON path of its behaviour
 
   [[noreturn]] void Fail(const std::string& jsonPath, const std::string& what) const {
     throw LoadError{file + ": " + (jsonPath.empty() ? std::string("/") : jsonPath) + ": " + what};
@@ -36,8 +89,7 @@ struct Context {
 
   SceneObject* FindTop(std::string_view name) const {
     if (loadingScene) {
-      for (SceneObject* r : newRoots)
-        if (r->name() == name) return r;
+      if (auto it = newTopByName.find(name); it != newTopByName.end()) return it->second;
     }
     for (std::size_t i = 0; i < world.RootCount(); ++i) {
       SceneObject* r = world.Root(i);
@@ -255,6 +307,10 @@ class JsonFields final : public Fields {
     const Frame& f = stack_.back();
     ctx_.Fail(name.empty() ? f.path : Child(f.path, name), std::string(message));
   }
+  void Warn(std::string_view name, std::string_view message) override {
+    const Frame& f = stack_.back();
+    Log::Warning(ctx_.file + ": " + (name.empty() ? f.path : Child(f.path, name)) + ": " + std::string(message));
+  }
 
  private:
   struct Frame {
@@ -340,8 +396,15 @@ SceneObject& BuildObject(Context& ctx, const json& desc, const std::string& path
       if (!b.is_object()) ctx.Fail(p, "expected a behaviour description");
       auto type = b.find("type");
       if (type == b.end() || !type->is_string()) ctx.Fail(Child(p, "type"), "every behaviour needs a type (a string)");
-      auto made = ctx.world.types().Make(type->get<std::string>());
-      if (!made) ctx.Fail(Child(p, "type"), "unknown behaviour type \"" + type->get<std::string>() + "\"");
+      const std::string& typeName = type->get_ref<const std::string&>();
+      auto made = ctx.world.types().Make(typeName);
+      if (!made) ctx.Fail(Child(p, "type"), "unknown behaviour type \"" + typeName + "\"");
+      if (ctx.loadingScene && ctx.world.types().IsOnePerScene(typeName)) {
+        auto [first, isFirst] = ctx.onePerScene.emplace(typeName, p);
+        if (!isFirst)
+          ctx.Fail(p, "a second " + typeName + ": a scene has only one (the first is at " + first->second +
+                          "); remove one of them");
+      }
       if (auto en = b.find("enabled"); en != b.end()) {
         if (!en->is_boolean()) ctx.Fail(Child(p, "enabled"), "expected true or false");
         made->SetEnabled(en->get<bool>());
@@ -385,7 +448,7 @@ std::shared_ptr<const Template> MakeTemplate(std::string name, std::shared_ptr<c
                                              std::string path) {
   return std::make_shared<Template>(std::move(name), [desc, file, path](SceneObject& root, std::string& error) {
     try {
-      Context ctx{root.world(), file, false, {}, nullptr};
+      Context ctx{root.world(), file, false, {}, nullptr, {}, {}};
       std::vector<Binding> bindings;
       BuildObject(ctx, *desc, path, nullptr, &root, &root, bindings);
       BindAll(ctx, bindings);
@@ -400,7 +463,7 @@ std::shared_ptr<const Template> MakeTemplate(std::string name, std::shared_ptr<c
 }  // namespace
 
 SceneLoadResult SceneLoader::Load(World& world, std::string_view text, std::string_view fileName) {
-  Context ctx{world, std::string(fileName), true, {}, nullptr};
+  Context ctx{world, std::string(fileName), true, {}, nullptr, {}, {}};
   ctx.loadingScene = true;
   json doc;
   try {
@@ -408,6 +471,10 @@ SceneLoadResult SceneLoader::Load(World& world, std::string_view text, std::stri
   } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
     return {false, ctx.file + ": not valid JSON: " + e.what()};
   }
+
+  if (std::string deep = TooDeep(doc); !deep.empty())
+    return {false, ctx.file + ": " + deep + ": nested deeper than the " + std::to_string(kMaxNesting) +
+                       " levels a scene file may have (objects inside objects, lists inside lists)"};
 
   std::vector<std::shared_ptr<const Template>> templates;
   std::size_t buildDepth = world.pendingCreation_.size();
@@ -437,6 +504,7 @@ SceneLoadResult SceneLoader::Load(World& world, std::string_view text, std::stri
       for (std::size_t i = 0; i < it->size(); ++i)
         BuildObject(ctx, (*it)[i], Child(std::string("/objects"), i), nullptr, nullptr, nullptr, bindings);
     }
+    for (SceneObject* r : ctx.newRoots) ctx.newTopByName.emplace(r->name(), r);
     BindAll(ctx, bindings);
 
     // Build each template once, untouched by creation steps, so that its
@@ -462,11 +530,11 @@ SceneLoadResult SceneLoader::Load(World& world, std::string_view text, std::stri
   }
 
   // The new scene is sound: the old one goes, then the new one comes alive.
+  const std::unordered_set<const SceneObject*> fresh(ctx.newRoots.begin(), ctx.newRoots.end());
   std::vector<SceneObject*> old;
   for (std::size_t i = 0; i < world.RootCount(); ++i) {
     SceneObject* r = world.Root(i);
-    if (r->isDestroyed() || r->keptAcrossLoads()) continue;
-    if (std::find(ctx.newRoots.begin(), ctx.newRoots.end(), r) != ctx.newRoots.end()) continue;
+    if (r->isDestroyed() || r->keptAcrossLoads() || fresh.contains(r)) continue;
     old.push_back(r);
   }
   for (SceneObject* r : old) world.Destroy(*r);
@@ -484,6 +552,8 @@ SceneLoadResult World::LoadSceneText(std::string_view text, std::string_view fil
 SceneLoadResult World::LoadScene(std::string_view name) {
   if (!Resources::IsSafePath(name)) return {false, "scene \"" + std::string(name) + "\": not a plain scene name"};
   const std::filesystem::path file = resources_.root() / (std::string(name) + ".json");
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return {false, file.string() + ": a directory, not a scene file"};
   auto text = Resources::ReadFile(file);
   if (!text) return {false, file.string() + ": no such scene file"};
   return LoadSceneText(*text, file.string());

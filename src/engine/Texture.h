@@ -18,6 +18,9 @@ class Resources;
 class Texture {
  public:
   static constexpr std::array<std::string_view, 1> kExtensions{".png"};
+  // Pixels a side at most: what every renderer the game runs on can draw,
+  // and a bound on what a file's header can make the reader allocate.
+  static constexpr int kMaxSide = 8192;
   static std::shared_ptr<Texture> Load(const std::filesystem::path& file, Resources& from);
   // An image made in code: width x height x 4 bytes, top row first.
   static std::shared_ptr<Texture> Create(std::string name, int width, int height,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,14 @@ class TypeRegistry {
   }
   std::vector<std::string> Names() const;
 
+  // A type a scene may hold only once (a match controller): the scene
+  // loader refuses a second one, naming both.
+  void MarkOnePerScene(std::string_view name) { onePerScene_.emplace(name); }
+  bool IsOnePerScene(std::string_view name) const { return onePerScene_.find(name) != onePerScene_.end(); }
+
  private:
   std::map<std::string, Factory, std::less<>> factories_;
+  std::set<std::string, std::less<>> onePerScene_;
 };
 
 }  // namespace engine

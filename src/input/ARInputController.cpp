@@ -42,8 +42,9 @@ void ARInputController::DeclareFields(engine::Fields& f) {
       f.EnterElement(i);
       engine::Ref<engine::SceneObject> target;
       f.Field(std::string_view(), target);
+      // An entry that is no listener is skipped: the rest still hear the gestures.
       if (target && !gestureListeners->AddFrom(*target))
-        f.Fail(std::string_view(), "object '" + target->Path() + "' has no gesture listener");
+        f.Warn(std::string_view(), "object '" + target->Path() + "' has no gesture listener; the entry is skipped");
       f.Leave();
     }
     f.Leave();
@@ -279,13 +280,16 @@ void ARInputController::RemoveInvalidBody(std::int32_t userIndex) {
 }
 
 void ARInputController::ShowSkeletonDebugView() {
-  if (!SkeletonCamera(world())) return;
+  // The view waits for the match controller's camera; the scene's main
+  // camera is not the one the match shows.
+  engine::Camera* camera = MatchCamera();
+  if (!camera) return;
   ar::Tracker* tracker = GetTracker();
   if (!tracker) return;
   tracker->GetBodies(newBodys, ar::BodyQuery::NewThisFrame);
   if (newBodys.empty()) return;
   m_body = newBodys.front();
-  m_skeletonCamera = SkeletonCamera(world());
+  m_skeletonCamera = camera;
   if (debugViewTemplate) world().Instantiate(*debugViewTemplate, &object());
 }
 

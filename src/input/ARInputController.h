@@ -22,6 +22,7 @@
 #include "input/EARSessionType.h"
 #include "input/EBodyTrackingState.h"
 #include "input/GestureListenerList.h"
+#include "input/InsertionMap.h"
 #include "game/SingletonMono.h"
 
 namespace ar {
@@ -39,7 +40,7 @@ class ARInputController : public SingletonMono<ARInputController>, public ARGest
   using vec3 = engine::vec3;
 
   // --- per-frame flow ---
-  std::map<std::int32_t, engine::Ref<ARInputBody>> m_inputBodys;  // owned bodies by user index
+  InsertionMap<std::int32_t, engine::Ref<ARInputBody>> m_inputBodys;  // owned bodies by user index, in the order added
   engine::Ref<ARInputBody> m_activeInputBody;                      // the body that plays
   std::int32_t m_bodyIndex = 0;         // user index of the body made at start-up
   std::int32_t m_activeBodyIndex = 0;   // only this body updates itself each frame

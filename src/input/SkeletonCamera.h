@@ -7,6 +7,8 @@
 #include "engine/World.h"
 
 engine::Camera* SkeletonCamera(engine::World& world);
+// The match controller's current camera alone (none before its first switch).
+engine::Camera* MatchCamera();
 
 // Viewport point (0..1, origin bottom-left) to screen pixels, z kept.
 inline engine::vec3 ViewportToScreen(const engine::Camera& camera, engine::vec3 viewport) {

@@ -128,6 +128,14 @@ std::optional<TermTable> TermTable::Parse(std::string_view csv, std::string& err
       table.faults_.push_back("line " + std::to_string(line) + ": more cells than languages; the row is left out");
       continue;
     }
+    if (cells.size() < header.size()) {
+      // Kept, with its missing cells empty; a table cut mid-row shows here.
+      std::string missing;
+      for (std::size_t i = cells.size(); i < header.size(); ++i) missing += (missing.empty() ? "" : ", ") + header[i];
+      table.faults_.push_back("line " + std::to_string(line) + ": the row of \"" + cells[0] + "\" is cut short (" +
+                                std::to_string(cells.size()) + " of " + std::to_string(header.size()) +
+                                " cells; no " + missing + ")");
+    }
     std::vector<std::string> translations(table.languages_.size());
     for (std::size_t i = 1; i < cells.size(); ++i) translations[i - 1] = std::move(cells[i]);
     table.terms_[cells[0]] = std::move(translations);

@@ -8,8 +8,9 @@
 //   PlayerText,Player,玩家,Игрок
 //   # a line whose first field starts with '#' is a comment
 //
-// Blank lines are skipped; an empty cell means "no translation". A term
-// listed twice keeps its last row.
+// Blank lines are skipped; an empty cell means "no translation". A row with
+// fewer cells than languages keeps them, the rest empty, and is noted in
+// faults(). A term listed twice keeps its last row.
 
 #include <cstddef>
 #include <map>
@@ -40,7 +41,7 @@ class TermTable {
  private:
   std::vector<std::string> languages_;
   std::map<std::string, std::vector<std::string>, std::less<>> terms_;  // term -> one cell per language
-  std::vector<std::string> faults_;  // rows left out, by line
+  std::vector<std::string> faults_;  // rows left out or cut short, by line
 };
 
 }  // namespace l10n

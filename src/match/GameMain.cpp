@@ -88,12 +88,18 @@ void GameMain::DeclareFields(engine::Fields& f) {
   f.Field("GameCam", GameCam);
   f.Field("DartCam", DartCam);
   f.Field("RoleCam", RoleCam);
-  f.Field("RoundTime_Single", RoundTime_Single);
-  f.Field("TurnTime_Two", TurnTime_Two);
-  f.Field("RoundDartCount_Single", RoundDartCount_Single);
-  f.Field("RoundDartCount_Double", RoundDartCount_Double);
+  // Settings no match can be played with are refused with the scene.
+  if (f.Field("RoundTime_Single", RoundTime_Single) && !(RoundTime_Single > 0.0f))
+    f.Fail("RoundTime_Single", "a single-player match needs more than 0 seconds");
+  if (f.Field("TurnTime_Two", TurnTime_Two) && !(TurnTime_Two > 0.0f))
+    f.Fail("TurnTime_Two", "a two-player turn needs more than 0 seconds");
+  if (f.Field("RoundDartCount_Single", RoundDartCount_Single) && RoundDartCount_Single < 1)
+    f.Fail("RoundDartCount_Single", "a single-player match needs at least 1 dart");
+  if (f.Field("RoundDartCount_Double", RoundDartCount_Double) && RoundDartCount_Double < 1)
+    f.Fail("RoundDartCount_Double", "a two-player turn needs at least 1 dart");
   f.Field("RoundCount_Double", RoundCount_Double);
-  f.Field("TargetScore_TwoMode", TargetScore_TwoMode);
+  if (f.Field("TargetScore_TwoMode", TargetScore_TwoMode) && TargetScore_TwoMode < 1)
+    f.Fail("TargetScore_TwoMode", "a two-player match needs a target score of at least 1");
   f.Field("Language", Language);
 }
 
@@ -187,12 +193,12 @@ void GameMain::OnFirstActive() {
 void GameMain::onDartReachBoard(engine::SceneObject* dart, std::int32_t dartScore, FieldType fieldType,
                                 engine::MeshRenderer* dartFieldMesh) {
   {
-    // Formatted on the stack: a landing allocates nothing for its log line.
-    const std::string_view dartName = dart ? std::string_view(dart->name()) : std::string_view();
-    std::array<char, 160> line{};
-    const int n = std::snprintf(line.data(), line.size(), "onDartReachBoard:%.*s", static_cast<int>(dartName.size()),
-                                dartName.data());
-    engine::Log::Info(std::string_view(line.data(), n < 0 ? 0 : std::min<std::size_t>(std::size_t(n), line.size() - 1)));
+    // One buffer for every landing's line: once it has grown to the longest
+    // dart name, a landing allocates nothing for it, and no name is cut.
+    static std::string line;
+    line.assign("onDartReachBoard:");
+    if (dart) line.append(dart->name());
+    engine::Log::Info(line);
   }
   if (SoundManager* sound = SoundManager::Instance()) {
     const std::array<Clip, 2> landing{TargetSfx_1, TargetSfx_2};
@@ -201,6 +207,12 @@ void GameMain::onDartReachBoard(engine::SceneObject* dart, std::int32_t dartScor
   if (Particle_hit) {
     if (dart) Particle_hit->transform().SetPosition(dart->transform().position());
     Particle_hit->Play();
+  }
+  if (TurnEnded()) {
+    // Thrown before its turn ran out (or the match ended), it lands in the
+    // next player's time: it counts for nobody.
+    engine::Log::Info("onDartReachBoard: the dart's turn has ended; not scored");
+    return;
   }
   StartSequence("PlayScoreSfx", PlayScoreSfx(dartScore, fieldType));
   if (dartScore > 0 && dartFieldMesh) {
@@ -251,6 +263,13 @@ void GameMain::TwoPlayerRule(engine::SceneObject* dart, std::int32_t dartScore) 
   } else if (FireCount == RoundDartCount_Double || bBombDart) {
     PlayModeNextTurn(dart);
   }
+}
+
+bool GameMain::TurnEnded() const {
+  const PlayerController* player = PlayerController::Instance();
+  if (!player) return false;
+  const PlayStatus status = player->GetPlayStatus();
+  return status == PlayStatus::Wait || status == PlayStatus::SwitchPlayer;
 }
 
 bool GameMain::LastRoundOver() const {

@@ -176,6 +176,9 @@ class GameMain : public engine::Behaviour {
   bool IsHighlighted(const engine::MeshRenderer* mesh) const;
   void ToggleARSession(bool bPause);
   void SetInterfaceLanguage(std::string_view name);
+  // No dart may score now: the turn (or the match) has ended, by its darts,
+  // a bust, a finish or the clock, and the next has not begun.
+  bool TurnEnded() const;
   // The last round of a two-player match has been played.
   bool LastRoundOver() const;
 

@@ -8,6 +8,7 @@
 
 void RegisterMatchTypes(engine::TypeRegistry& types) {
   types.Register<GameMain>();
+  types.MarkOnePerScene(GameMain::kTypeName);  // a second match controller would fight the first over the managers
   types.Register<WaveManager>();
   types.Register<EnemyManager>();
   types.Register<Enemy>();

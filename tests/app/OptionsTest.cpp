@@ -45,6 +45,13 @@ TEST(Options, RejectsWhatItCannotUse) {
            {"--msaa", "-1"}, {"--msaa", "17"}, {"--screenshot"}, {"--screenshot", ""}, {"--headless", "--offscreen"}, {"--headless", "--screenshot", "a.png"}}) {
     EXPECT_NE(app::ParseOptions(args).error, "") << args[0];
   }
+  // A language the game lacks once fell back to English without a word.
+  EXPECT_EQ(app::ParseOptions({"--language", "xx"}).error,
+            "--language xx: the game has no such language; it plays in en (English), ru (Russian), zh_CN (Chinese, "
+            "simplified) and zh_TW (Chinese, traditional)");
+  EXPECT_NE(app::ParseOptions({"--language", "de"}).error, "");
+  for (std::string_view ok : {"en", "ru", "zh_CN", "zh_TW", "zh", "English", "ru_RU.UTF-8"})
+    EXPECT_EQ(app::ParseOptions({"--language", ok}).error, "") << ok;
 }
 
 TEST(FrameTimes, MedianAndPercentileByNearestRank) {

@@ -1,6 +1,15 @@
 // --start and --body: read from the command line, and what they do to the game scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/DemoPlayer.h"
+#include "ar/JointFile.h"
+
 #include "app/GameWorld.h"
 #include "app/Options.h"
 #include "input/ARInputController.h"
@@ -58,6 +67,33 @@ TEST(StartOptions, ASceneWithoutAMatchStaysAsItIs) {
   EXPECT_TRUE(log.ContainsPrefix("darts: --start needs a scene with a match controller"));
   EXPECT_TRUE(log.ContainsPrefix("darts: --body needs a scene with an input controller"));
   world.reset();
+  test::ResetGameClassState();
+}
+
+// A recording with a bad line once played the lines before it and said nothing.
+TEST(StartOptions, ARecordingWithABadLineSaysWhichLine) {
+  test::ResetGameClassState();
+  const auto dir = std::filesystem::temp_directory_path() / ("darts_joints_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Data");
+  std::string text;
+  ar::JointFrame frame{};
+  ar::AppendJointLine(text, 0, 0.0, frame);
+  ar::AppendJointLine(text, 1, 0.033, frame);
+  text += "2 66 1 2 nan\n";
+  std::ofstream(dir / "Data" / "joint_xyz.txt") << text;
+  {
+    engine::LogCapture log;
+    engine::WorldConfig config;
+    config.dataDir = dir;
+    engine::World world(config);
+    world.CreateObject("Input").Add<ARInputController>();
+    EXPECT_TRUE(app::ConnectBody(world, app::BodySource::Recording));
+    EXPECT_EQ(log.Count("darts: --body recording: Data/joint_xyz: line 3: field 4 \"nan\" is not a number; only the "
+                        "lines before it play"),
+              1)
+        << (log.Lines().empty() ? std::string() : log.Lines().back().text);
+  }
+  std::filesystem::remove_all(dir);
   test::ResetGameClassState();
 }
 

@@ -183,3 +183,20 @@ TEST(ClipData, ReadsWavAndOggAndRejectsMissingFiles) {
   EXPECT_FALSE(ClipData::load("/no/such/clip.ogg", error));
   EXPECT_NE(error.find("/no/such/clip.ogg"), std::string::npos);
 }
+
+TEST(ClipLoad, BrokenHeadersAndCutStreamsAreAMessage) {
+  const fs::path data = fs::path(__FILE__).parent_path().parent_path() / "engine" / "data" / "Audio";
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"HugeClaim.flac", "is longer than the 600 seconds a clip may last"},
+      {"Cut.ogg", "is not a readable Ogg Vorbis stream"},
+      {"Broken.wav", "missing or broken"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ClipData::load((data / c.file).string(), error)) << c.file;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}

@@ -230,6 +230,23 @@ TEST_F(RendererTest, FrameReadsBackToAPngAndLoadsAgain) {
   EXPECT_FALSE(img.savePng("/no/such/folder/x.png", error));
 }
 
+TEST(ImageLoad, BrokenAndHugePicturesAreAMessage) {
+  const std::filesystem::path data = std::filesystem::path(__FILE__).parent_path().parent_path() / "engine" / "data";
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"NoReason.png", "NoReason.png\": corrupt data"},  // the decoder gives no reason of its own
+      {"ChunkTooLong.png", "ChunkTooLong.png\": chunk 2 claims 3254853478 bytes; the file holds 98 more"},
+      {"Huge.png", "it is 16000x16000 pixels, more than the 8192 a side a picture may have"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Image::load((data / "Textures" / c.file).string(), error)) << c.file;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
 TEST_F(RendererTest, InvalidMeshUploadsAsNothingToDraw) {
   desktop::MeshData bad = desktop::MeshData::quad();
   bad.indices[0] = 42;

@@ -8,12 +8,16 @@
 #include "engine/Canvas.h"
 #include "engine/Clock.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Texture.h"
 #include "engine/World.h"
 
 #include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +183,31 @@ TEST_F(SceneRendererTest, UploadsLiveAsLongAsTheEngineHoldsTheirResource) {
   world.Step(0.016f);
   scene->forgetUnused();
   EXPECT_EQ(scene->cachedMeshes(), 1u);
+}
+
+// A picture wider than the GPU's largest texture is left out with one line
+// (the quad keeps its colour) rather than uploaded as nothing each frame.
+TEST_F(SceneRendererTest, APictureTooLargeForTheGpuIsLeftOutAndSaidOnce) {
+  GLint max = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+  ASSERT_GT(max, 0);
+  addCamera();
+  engine::MeshRenderer& quad = addQuad("Wide", {0, 0, 0}, {1, 0, 0, 1});
+  auto material = std::make_shared<engine::Material>(*quad.material());
+  const int width = max + 1;
+  material->mainTexture = engine::Texture::Create(
+      "Wide", width, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * 4u, 255));
+  quad.SetMaterial(material);
+  world.Step(0.016f);
+  engine::LogCapture log;
+  frame();
+  const desktop::Image img = frame();
+  EXPECT_EQ(log.Count("SceneRenderer: the picture \"Wide\" is " + std::to_string(width) +
+                      "x1 pixels; this renderer draws at most " + std::to_string(max) + " a side, so it is left out"),
+            1);
+  const glm::u8vec4 centre = img.pixel(img.width / 2, img.height / 2);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_LT(centre.g, 50);
 }
 
 }  // namespace

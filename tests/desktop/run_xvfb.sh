@@ -4,4 +4,4 @@
 set -eu
 build="${1:-build}"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$build/tests/desktop/test_desktop" --gtest_filter='WindowX11.*'
+  "$build/tests/desktop/test_desktop_x11"

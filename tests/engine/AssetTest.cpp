@@ -143,6 +143,24 @@ TEST_F(TestAssets, BrokenFilesAreNoneAndSayWhatIsWrong) {
       {"material cut short", [&] { return !!res.Load<engine::Material>("Materials/Broken"); }, "expected a JSON object"},
       {"sound that is no sound", [&] { return !!res.Load<engine::AudioClip>("Audio/Broken"); },
        "AudioClip: cannot read"},
+      // A corrupt picture for which the decoder gives no reason.
+      {"picture without a reason", [&] { return !!res.Load<engine::Sprite>("Textures/NoReason"); },
+       "NoReason.png\" is not a readable PNG (corrupt data)"},
+      // A chunk claiming 3 GB in a file of 143 bytes: refused before the decoder allocates it.
+      {"picture with a chunk too long", [&] { return !!res.Load<engine::Sprite>("Textures/ChunkTooLong"); },
+       "ChunkTooLong.png\" is not a readable PNG (chunk 2 claims 3254853478 bytes; the file holds 98 more)"},
+      // Its header says 16000x16000: refused before 1 GB is decoded.
+      {"picture too large", [&] { return !!res.Load<engine::Sprite>("Textures/Huge"); },
+       "Huge.png\" is 16000x16000 pixels; a picture may have at most 8192 a side"},
+      // A FLAC header claiming 68 billion frames: refused, not allocated.
+      {"sound claiming days", [&] { return !!res.Load<engine::AudioClip>("Audio/HugeClaim"); },
+       "HugeClaim.flac\": the sound is missing or broken (it is longer than the 600 seconds a clip may last)"},
+      // An Ogg Vorbis file cut short: refused, and the decoder keeps nothing.
+      {"Ogg cut short", [&] { return !!res.Load<engine::AudioClip>("Audio/Cut"); },
+       "Cut.ogg\": the sound is missing or broken (it is not a readable Ogg Vorbis stream)"},
+      // Cut inside the page that holds all its sound: it opens, and holds nothing.
+      {"Ogg cut in its last page", [&] { return !!res.Load<engine::AudioClip>("Audio/LastPageCut"); },
+       "LastPageCut.ogg\": the sound is missing or broken (it holds no sound; it may be cut short)"},
   };
   for (const Case& c : cases) {
     LogCapture log;

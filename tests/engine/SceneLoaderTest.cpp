@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/Fields.h"
 #include "engine/Log.h"
@@ -236,6 +239,92 @@ TEST_F(SceneLoaderTest, LoadSceneByNameReadsTheDataFolder) {
 }  // namespace
 
 namespace {
+
+// Children 20,000 deep once ran the builder out of stack.
+TEST_F(SceneLoaderTest, NestingTooDeepIsRefusedWithItsPath) {
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += R"({"name":"A","children":[)";
+  deep += R"({"name":"Leaf"})";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  const auto result = Load(R"({"objects":[)" + deep + "]}");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error,
+            "Test.json: /objects/0/children/0/.../children/0/children/0: nested deeper than the 128 levels a scene file "
+            "may have (objects inside objects, lists inside lists)");
+  EXPECT_EQ(world.RootCount(), 0u);
+  // Lists of lists inside a field are counted too.
+  const auto lists = Load(R"({"objects":[{"name":"A","behaviours":[{"type":"Everything","list":)" +
+                          std::string(5000, '[') + std::string(5000, ']') + "}]}]}");
+  EXPECT_FALSE(lists.ok);
+  EXPECT_NE(lists.error.find("/objects/0/behaviours/0/.../0/0/0/0: nested deeper than the 128 levels"),
+            std::string::npos)
+      << lists.error;
+  // Sixty levels of objects are fine.
+  std::string fine;
+  for (int i = 0; i < 60; ++i) fine += R"({"name":"A","children":[)";
+  fine += R"({"name":"Leaf"})";
+  for (int i = 0; i < 60; ++i) fine += "]}";
+  EXPECT_TRUE(Load(R"({"objects":[)" + fine + "]}").ok);
+}
+
+TEST_F(SceneLoaderTest, ASecondOfAOnePerSceneTypeIsRefusedNamingBoth) {
+  world.types().MarkOnePerScene("Target");
+  const auto result = Load(R"({"objects":[{"name":"A","behaviours":[{"type":"Target"}]},
+                                          {"name":"B","children":[{"name":"C","behaviours":[{"type":"Target"}]}]}]})");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error,
+            "Test.json: /objects/1/children/0/behaviours/0: a second Target: a scene has only one (the first is at "
+            "/objects/0/behaviours/0); remove one of them");
+  EXPECT_EQ(world.RootCount(), 0u);
+  // One is fine, and a template may hold one too (its copies are the game's business).
+  EXPECT_TRUE(Load(R"({"objects":[{"name":"A","behaviours":[{"type":"Target"}]}],
+                       "templates":[{"name":"T","behaviours":[{"type":"Target"}]}]})")
+                  .ok);
+}
+
+TEST_F(SceneLoaderTest, AMissingResourceIsSaidOnceWithTheFieldThatAsks) {
+  engine::LogCapture log;
+  const auto result = Load(R"({"objects":[{"name":"A","behaviours":[{"type":"Everything","text":"Nowhere/Gone"}]},
+                                          {"name":"B","behaviours":[{"type":"Everything","text":"Nowhere/Gone"}]}]})");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("Test.json: /objects/0/behaviours/0/text: no resource \"Nowhere/Gone\" (missing or "
+                           "broken); the field is left empty"));
+  EXPECT_EQ(world.Find("A")->Get<Everything>()->text, nullptr);
+}
+
+// Sounds, meshes, materials, animations and pictures that a scene names but
+// the data folder lacks once went unmentioned.
+TEST_F(SceneLoaderTest, EveryKindOfMissingResourceIsNamedWithItsField) {
+  engine::LogCapture log;
+  const auto result = Load(R"({"objects":[{"name":"A","behaviours":[
+      {"type":"AudioSource","clip":"Audio/Gone"},
+      {"type":"MeshRenderer","mesh":"Meshes/Gone","material":"Materials/Gone"},
+      {"type":"Animator","states":[{"name":"Idle","clip":"Animations/Gone"}]}]},
+    {"name":"Canvas","behaviours":[{"type":"Canvas"}],"children":[
+      {"name":"Picture","behaviours":[{"type":"Image","sprite":"UI/Gone"}]}]}]})");
+  ASSERT_TRUE(result.ok) << result.error;
+  for (const char* line : {
+           R"(Test.json: /objects/0/behaviours/0/clip: no resource "Audio/Gone" (missing or broken); the field is left empty)",
+           R"(Test.json: /objects/0/behaviours/1/mesh: no resource "Meshes/Gone" (missing or broken); the field is left empty)",
+           R"(Test.json: /objects/0/behaviours/1/material: no resource "Materials/Gone" (missing or broken); the field is left empty)",
+           R"(Test.json: /objects/0/behaviours/2/states/0/clip: no resource "Animations/Gone" (missing or broken); the field is left empty)",
+           R"(Test.json: /objects/1/children/0/behaviours/0/sprite: no picture "UI/Gone" (missing or broken); the image shows its colour alone)"})
+    EXPECT_EQ(log.Count(line), 1) << line;
+  EXPECT_EQ(log.Lines().size(), 5u);
+}
+
+TEST_F(SceneLoaderTest, ADirectoryInPlaceOfASceneFileIsSaidToBeOne) {
+  const auto dir = std::filesystem::temp_directory_path() / ("darts_scene_dir_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Folder.json");
+  engine::WorldConfig config;
+  config.dataDir = dir;
+  engine::World other(config);
+  const auto result = other.LoadScene("Folder");
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, (dir / "Folder.json").string() + ": a directory, not a scene file");
+}
 
 TEST_F(SceneLoaderTest, ALightCanBePlacedFromAScene) {
   const auto result = Load(R"({"objects":[{"name":"Sun","behaviours":[{"type":"Light","lightType":0,"intensity":0.8}]}]})");

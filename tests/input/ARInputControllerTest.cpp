@@ -6,6 +6,7 @@
 #include "ar/BodyAction.h"
 #include "ar/Tracker.h"
 #include "engine/Log.h"
+#include "match/GameMain.h"
 #include "play/DartGameConfig.h"
 
 namespace {
@@ -229,6 +230,55 @@ TEST_F(ARInputControllerTest, TheTwoDHandPathTakesTheHigherWrist) {
   EXPECT_EQ(controller->Right_Wrist_MoveSpeed, vec3(0.0f));  // first sight: no velocity
   const vec3 world3 = controller->CalcJointWorldLoc(vec3(0.0f));
   EXPECT_NEAR(world3.z, 3.0f, 1e-4f);
+}
+
+// The owned bodies are walked in the order they were added, not by user
+// index: a body added later under a smaller index comes after.
+TEST_F(ARInputControllerTest, CheckTrackingBodyTakesTheFirstTrackedBodyInTheOrderAdded) {
+  Frames(1);
+  DartGameConfig::Platform = DartPlatform::PC;  // no choice of its own each frame
+  SetPeople({Person(1, Standing({0.0f, 0.0f, -2.0f})), Person(2, Standing({0.5f, 0.0f, -2.0f}))});
+  Frames(1);
+  ARInputBody* bodies[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const std::int32_t index = i == 0 ? 5 : 2;  // added 5 first, then 2
+    ARInputBody& b = world.CreateObject("extra" + std::to_string(index), controllerObject).Add<ARInputBody>();
+    b.Initialize(ar::TrackedBody{}, index);
+    controller->m_inputBodys[index] = &b;
+    bodies[i] = &b;
+  }
+  std::vector<ar::TrackedBody> all;
+  controller->GetTracker()->GetBodies(all);
+  ASSERT_EQ(all.size(), 2u);
+  bodies[0]->AssignNewBody(all[0]);
+  bodies[1]->AssignNewBody(all[1]);
+  controller->m_activeInputBody = nullptr;
+  controller->StartSequence("CheckTrackingBody", controller->CheckTrackingBody(0.5f));
+  Frames(3);
+  EXPECT_EQ(controller->GetActiveInputBody(), bodies[0]);
+  EXPECT_EQ(controller->GetActiveBodyIndex(), 5);
+  DartGameConfig::Platform = DartPlatform::AR;
+}
+
+// The skeleton debug view waits for the match controller's current camera;
+// the scene's main camera does not stand in for it.
+TEST_F(ARInputControllerTest, TheSkeletonDebugViewWaitsForTheMatchCamera) {
+  Frames(1);
+  SetPeople({Person(1, Standing({0.0f, 0.0f, -2.0f}))});
+  Frames(1);
+  source->Set({Person(2, Standing({0.3f, 0.0f, -2.0f}))});  // first seen in the next frame
+  GameMain::CurrentCam = nullptr;
+  Frames(1);
+  controller->ShowSkeletonDebugView();
+  EXPECT_EQ(controller->m_skeletonCamera.get(), nullptr);
+  EXPECT_EQ(controller->m_body.id, 0u);
+  source->Set({Person(3, Standing({-0.3f, 0.0f, -2.0f}))});
+  GameMain::CurrentCam = camera;
+  Frames(1);
+  controller->ShowSkeletonDebugView();
+  EXPECT_EQ(controller->m_skeletonCamera.get(), camera);
+  EXPECT_NE(controller->m_body.id, 0u);
+  GameMain::CurrentCam = nullptr;
 }
 
 }  // namespace

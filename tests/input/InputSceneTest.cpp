@@ -72,13 +72,22 @@ TEST_F(InputScene, AnExplicitEmptyListenerListStaysEmpty) {
   EXPECT_EQ(ARInputController::Instance()->gestureListeners->Count(), 0u);
 }
 
-TEST_F(InputScene, AListenerEntryWithoutAListenerIsASceneError) {
+TEST_F(InputScene, AListenerEntryWithoutAListenerIsSkippedWithAWarning) {
   std::string scene = kScene;
-  scene.replace(scene.find("[\"InputController\"]"), 19, "[\"Main Camera\"]");
+  scene.replace(scene.find("[\"InputController\"]"), 19, "[\"Main Camera\", \"InputController\"]");
+  engine::LogCapture log;
   const engine::SceneLoadResult r = world.LoadSceneText(scene, "Input.json");
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("Input.json"), std::string::npos);
-  EXPECT_NE(r.error.find("has no gesture listener"), std::string::npos) << r.error;
+  ASSERT_TRUE(r.ok) << r.error;
+  ARInputController* controller = ARInputController::Instance();
+  ASSERT_EQ(controller->gestureListeners->Count(), 1u);
+  EXPECT_EQ(controller->gestureListeners->At(0), controller->object().Get<GestureListener>());
+  EXPECT_TRUE(log.ContainsPrefix("Input.json: /objects/"));
+  bool said = false;
+  for (const auto& line : log.Lines())
+    said = said || (line.level == engine::LogLevel::Warning &&
+                    line.text.ends_with("/gestureListeners/0: object 'Main Camera' has no gesture listener; the entry "
+                                        "is skipped"));
+  EXPECT_TRUE(said);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The localisation layer: the term table file, languages by name, missing
 // terms, and parameters that registered providers answer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -84,6 +87,23 @@ TEST(TermTable, LeavesOutABrokenRowAndKeepsTheRest) {
     EXPECT_EQ(table->Find("A", 0), nullptr) << c.csv;
     EXPECT_EQ(table->Find("Z", 0) != nullptr, c.lastKept) << c.csv;
   }
+}
+
+// A table cut mid-row (a file truncated, a row missing its last cells) keeps
+// what it has and says which row, once, when it is loaded.
+TEST(TermTable, ARowCutShortIsKeptAndLogged) {
+  const auto dir = std::filesystem::temp_directory_path() / ("darts_terms_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Localization");
+  std::ofstream(dir / "Localization" / "Terms.csv") << "Term,English,Chinese,Russian\nPlayerText,Player,玩家,Игрок\nWinText,Win";
+  engine::LogCapture log;
+  engine::Resources resources(dir);
+  l10n::Localization loc;
+  EXPECT_TRUE(loc.Load(resources, "Localization/Terms"));
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(log.Count("Localization: Localization/Terms: line 3: the row of \"WinText\" is cut short (2 of 4 cells; "
+                      "no Chinese, Russian)"),
+            1);
+  EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 // Answers one parameter with a value the test sets.

@@ -157,6 +157,11 @@ TEST_F(MatchFeedback, EveryLandingPuffsAtTheDartAndPlaysALandingSound) {
   EXPECT_GE(pitch, 0.95f);
   EXPECT_LE(pitch, 1.05f);
   EXPECT_TRUE(log.Contains("onDartReachBoard:Dart0"));
+  // A long name appears whole (lines were once cut after 142 characters).
+  const std::string longName = "Dart_" + std::string(300, 'x');
+  darts[1]->SetName(longName);
+  Land(20);
+  EXPECT_TRUE(log.Contains("onDartReachBoard:" + longName));
 }
 
 class FieldFlash : public MatchFeedback {

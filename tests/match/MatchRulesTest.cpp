@@ -233,4 +233,40 @@ TEST_F(MatchRules, ATurnThatTimesOutReplaysTheBoardWhenNoDartLanded) {
   EXPECT_EQ(game->GetTwoLeftTime(), 1.0f);
 }
 
+// A dart still in flight when its turn runs out lands in the next player's
+// time. It once went to player 1's remainder, because in the last round the
+// time-out makes player 1 current at once; now it counts for nobody.
+TEST_F(MatchRules, ADartLandingAfterItsTurnEndedScoresForNobody) {
+  struct Case {
+    const char* what;
+    int rounds;                  // RoundCount_Double
+    PlayStatus afterTimeOut;     // the player's status once the clock ran out
+  } cases[] = {
+      {"last round", 1, PlayStatus::Wait},
+      {"mid match", 5, PlayStatus::SwitchPlayer},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    configure = [&](GameMain& g) {
+      g.TurnTime_Two = 1.0f;
+      g.RoundCount_Double = c.rounds;
+    };
+    Build();
+    StartTwo();
+    for (int i = 0; i < 3; ++i) Land(20);
+    HandOver();
+    ASSERT_EQ(game->GetCurPlayerIndex(), PlayerIndex::Player_2) << c.what;
+    Land(5);  // player 2's first dart
+    Frames(8);  // the clock runs out with the second dart in the air
+    ASSERT_EQ(player().GetPlayStatus(), c.afterTimeOut) << c.what;
+    const int fireCount = game->GetFireCount();
+    Land(60, FieldType::TRIPLE);
+    EXPECT_EQ(game->GetPlayerScore_1(), 241) << c.what;
+    EXPECT_EQ(game->GetPlayerScore_2(), 296) << c.what;
+    EXPECT_EQ(game->GetFireCount(), fireCount) << c.what;
+    EXPECT_EQ(player().GetPlayStatus(), c.afterTimeOut) << c.what;
+    EXPECT_TRUE(log.Contains("onDartReachBoard: the dart's turn has ended; not scored")) << c.what;
+  }
+}
+
 }  // namespace

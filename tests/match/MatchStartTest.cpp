@@ -67,7 +67,7 @@ TEST_F(MatchStart, RegistersTheManagersInOrderAndQuietly) {
   EXPECT_TRUE(UIManager::Instance()->object().keptAcrossLoads());
   EXPECT_FALSE(log.ContainsPrefix("[Singleton]"));
   // The pool was copied (and subscribed) before GameMain subscribed.
-  Frames(1);
+  StartSingle();
   Land(20);
   EXPECT_EQ(ProbePool::seenFireCount, 0);
   EXPECT_EQ(game->GetFireCount(), 1);
