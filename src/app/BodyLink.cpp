@@ -93,13 +93,14 @@ std::unique_ptr<BodyLink> BodyLink::Connect(engine::World& world, const Options&
       link->view_ = options.cameraView;
       // Once a frame: the page's news for the player, in one line each.
       std::weak_ptr<ar::camera::CameraTracking> weak = tracking;
-      auto notices = std::make_shared<std::vector<std::string>>();
+      auto notices = std::make_shared<std::vector<ar::camera::CameraTracking::Notice>>();
       world.AddFrameHook([weak, notices](engine::World&) {
         const auto live = weak.lock();
         if (!live) return;
         notices->clear();
         live->Poll(SteadySeconds(), *notices);
-        for (const std::string& n : *notices) engine::Log::Warning("darts: " + n);
+        for (const auto& n : *notices) engine::Log::Write(n.problem ? engine::LogLevel::Warning : engine::LogLevel::Info,
+                                                         "darts: " + n.text);
       });
     }
 #else

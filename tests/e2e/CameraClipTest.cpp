@@ -95,7 +95,7 @@ TEST_F(CameraClip, AFakeCameraPlayerIsTrackedAimsAndThrows) {
 
   std::map<std::uint64_t, int> stamps;  // the page's frame number -> clip frame
   std::vector<std::uint8_t> jpeg;
-  std::vector<std::string> notices;
+  std::vector<ar::camera::CameraTracking::Notice> notices;
   std::uint64_t pictureSeen = 0, poseSeen = 0;
   ar::PoseFrame pose;
   double capturedAt = 0.0, clipOrigin = 0.0;
@@ -114,7 +114,7 @@ TEST_F(CameraClip, AFakeCameraPlayerIsTrackedAimsAndThrows) {
   while (Clock::now() < deadline && !(fullBody && thrust() && restY.size() >= 3 && raisedY.size() >= 3 && loops >= 2)) {
     notices.clear();
     camera->Poll(std::chrono::duration<double>(Clock::now().time_since_epoch()).count(), notices);
-    for (const std::string& n : notices) std::printf("camera: %s\n", n.c_str());
+    for (const auto& n : notices) std::printf("camera: %s\n", n.text.c_str());
     ASSERT_FALSE(camera->Failed());
     std::uint64_t number = 0;
     while (camera->TakePicture(pictureSeen, jpeg, &number)) stamps[number] = ReadStamp(jpeg);

@@ -127,17 +127,17 @@ void CameraTracking::OnText(std::string_view text) {
       return;
     case PageMessage::Kind::Error:
       if (m.what == "model") {
-        notices_.push_back("the camera page's pose model did not start (" + m.text + "): " + kInstallStep + kPlayOn);
+        notices_.push_back({true, "the camera page's pose model did not start (" + m.text + "): " + kInstallStep + kPlayOn});
       } else {
-        notices_.push_back("no camera to play with (" + m.text + "): plug one in, or choose one with --camera DEVICE" +
-                           kPlayOn);
+        notices_.push_back({true, "no camera to play with (" + m.text + "): plug one in, or choose one with --camera DEVICE" +
+                           kPlayOn});
       }
       failed_ = true;
       return;
     case PageMessage::Kind::Bad:
       if (bad_++ == 0)
-        notices_.push_back("the camera page sent a message the game cannot read (" + m.text +
-                           "); such messages are ignored");
+        notices_.push_back({true, "the camera page sent a message the game cannot read (" + m.text +
+                           "); such messages are ignored"});
       return;
   }
 }
@@ -168,25 +168,25 @@ bool CameraTracking::TakePicture(uint64_t& seen, std::vector<uint8_t>& jpeg, uin
   return true;
 }
 
-void CameraTracking::Poll(double now, std::vector<std::string>& out) {
+void CameraTracking::Poll(double now, std::vector<Notice>& out) {
   bool stop = false;
   {
     std::lock_guard lock(mutex_);
-    for (std::string& n : notices_) out.push_back(std::move(n));
+    for (Notice& n : notices_) out.push_back(std::move(n));
     notices_.clear();
     if (ready_ && !readyTold_) {
       readyTold_ = true;
-      out.push_back("the camera is on: stand 1.2 to 2.5 m in front of it and raise your right hand");
+      out.push_back({false, "the camera is on: stand 1.2 to 2.5 m in front of it and raise your right hand"});
     }
     stop = failed_;
     if (!failed_ && !connectedOnce_ && started_ >= 0.0 && now - started_ > kConnectTimeout) {
-      out.push_back("the camera page did not answer within " + std::to_string(static_cast<int>(kConnectTimeout)) +
-                    " s" + kPlayOn);
+      out.push_back({true, "the camera page did not answer within " +
+                               std::to_string(static_cast<int>(kConnectTimeout)) + " s" + kPlayOn});
       failed_ = stop = true;
     }
   }
   if (browser_ && !browser_->Running()) {
-    out.push_back("the camera page's browser stopped (" + browser_->ExitDescription() + ")" + kPlayOn);
+    out.push_back({true, "the camera page's browser stopped (" + browser_->ExitDescription() + ")" + kPlayOn});
     std::lock_guard lock(mutex_);
     failed_ = stop = true;
   }

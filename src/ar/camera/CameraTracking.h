@@ -44,10 +44,15 @@ class CameraTracking {
 
   std::shared_ptr<PoseMailbox> Mailbox() const { return mailbox_; }
 
-  // Game thread, once a frame: appends one-line notices for the player
-  // (the page is ready, the camera failed, the browser stopped) to `out`.
-  // `now`: steady-clock seconds.
-  void Poll(double now, std::vector<std::string>& out);
+  // One line for the player: news (the camera is on) or a problem (the
+  // camera failed, the browser stopped, the page sends nonsense).
+  struct Notice {
+    bool problem = true;
+    std::string text;
+  };
+  // Game thread, once a frame: appends the notices since the last call to
+  // `out`. `now`: steady-clock seconds.
+  void Poll(double now, std::vector<Notice>& out);
   bool Failed() const {
     std::lock_guard lock(mutex_);
     return failed_;
@@ -82,7 +87,7 @@ class CameraTracking {
   bool connectedOnce_ = false;
 
   mutable std::mutex mutex_;   // guards what the server thread hands over below
-  std::vector<std::string> notices_;
+  std::vector<Notice> notices_;
   bool ready_ = false;
   std::vector<uint8_t> picture_;
   uint64_t pictureNumber_ = 0;
