@@ -1,7 +1,7 @@
 # Renders the camera test clip: a player built from simple shapes (skin,
 # clothes, hair, a face) in a plain room raises the right hand over the head,
-# holds it, cocks the forearm upright beside the head and thrusts it forward
-# to a straight arm at shoulder height, then rests again. The camera stands
+# holds it, lowers it, cocks the forearm upright beside the head and thrusts
+# it forward to a straight arm at shoulder height, then rests again. The camera stands
 # 30 degrees to the player's right-front, so the forward thrust is not
 # hidden end-on (and still moves the wrist mostly toward the camera).
 #
@@ -16,7 +16,7 @@ from mathutils import Vector
 
 out_dir = sys.argv[sys.argv.index("--") + 1] if "--" in sys.argv else "/tmp/clip"
 
-FRAMES = 72
+FRAMES = 86
 
 bpy.ops.wm.read_factory_settings(use_empty=True)
 scene = bpy.context.scene
@@ -137,8 +137,11 @@ COCKED = (-90, 0, 0, -90)       # upper arm forward at shoulder height, forearm 
 THRUST = (-90, 0, 0, 0)         # straight arm forward at shoulder height
 
 # (first frame, pose) keys; between keys the pose eases in and out.
-KEYS = [(0, REST), (5, REST), (17, RAISED), (25, RAISED), (37, COCKED), (45, COCKED),
-        (54, THRUST), (60, THRUST), (70, REST), (FRAMES, REST)]
+# The raised hand comes down to rest before the forearm is cocked: swept
+# straight from over the head to beside it, the forearm would already move
+# toward the camera as a throw does.
+KEYS = [(0, REST), (5, REST), (17, RAISED), (25, RAISED), (35, REST), (37, REST), (49, COCKED), (57, COCKED),
+        (66, THRUST), (72, THRUST), (82, REST), (FRAMES, REST)]
 
 
 def pose_at(frame):

@@ -90,7 +90,8 @@ std::unique_ptr<CameraTracking> CameraTracking::Start(const Options& options, st
 
   std::error_code ec;
   const bool clip = !options.device.empty() && std::filesystem::is_regular_file(options.device, ec);
-  camera->url_ = camera->server_->Url("index.html") + "?pictures=" + (options.pictures ? "1" : "0");
+  camera->url_ = camera->server_->Url("index.html") + "?pictures=" + (options.pictures ? "1" : "0") +
+                 "&model=" + UrlEncode(options.model);
   if (!options.device.empty() && !clip) camera->url_ += "&camera=" + UrlEncode(options.device);
 
   BrowserProcess::Options browserOptions;

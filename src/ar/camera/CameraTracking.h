@@ -34,6 +34,7 @@ class CameraTracking {
     std::string browser;            // empty: FindBrowser()
     std::string device;             // --camera: a camera's name or number, or a clip file to play as the camera
     bool pictures = true;           // ask the page for JPEG pictures of the camera
+    std::string model = "full";     // the pose model: lite, full or heavy
     bool passBrowserOutput = false; // the browser's own output to our stderr
   };
 

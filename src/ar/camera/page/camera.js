@@ -8,6 +8,7 @@
   const params = new URLSearchParams(location.search);
   const wantPictures = params.get('pictures') === '1';
   const wantedCamera = params.get('camera') || '';
+  const modelComplexity = {lite: 0, full: 1, heavy: 2}[params.get('model') || 'full'] ?? 1;
   const base = location.pathname.substring(0, location.pathname.lastIndexOf('/') + 1);
   const socket = new WebSocket(`ws://${location.host}${base}socket`);
   socket.binaryType = 'arraybuffer';
@@ -15,7 +16,10 @@
     socket.onopen = resolve;
     socket.onerror = reject;
   });
-  const PICTURE_WIDTH = 320;  // pixels of the JPEG the game shows behind the scene
+  // Pixels across the frame given to the model (it scales to 256 anyway) and
+  // sent to the game as the picture: smaller frames cost the software
+  // renderer and the JPEG encoder less.
+  const FRAME_WIDTH = 320;
 
   function send(message) {
     if (socket.readyState === WebSocket.OPEN) socket.send(message);
@@ -55,24 +59,21 @@
     video.muted = true;
     video.playsInline = true;
     video.srcObject = stream;
-    document.body.appendChild(video);
+    // Not in the page: nothing is drawn, so the browser composites nothing.
+
     await video.play();
-    const width = video.videoWidth || 640;
-    const height = video.videoHeight || 480;
+    const width = Math.min(FRAME_WIDTH, video.videoWidth || 640);
+    const height = Math.round(width * (video.videoHeight || 480) / (video.videoWidth || 640));
     const frameCanvas = document.createElement('canvas');
     frameCanvas.width = width;
     frameCanvas.height = height;
     const frameContext = frameCanvas.getContext('2d');
-    const picture = document.createElement('canvas');
-    picture.width = PICTURE_WIDTH;
-    picture.height = Math.round(PICTURE_WIDTH * height / width);
-    const pictureContext = picture.getContext('2d');
 
     let current = {frame: 0, captured: 0};
     const pose = new Pose({locateFile: (file) => `pose/${file}`});
     // useCpuInference runs the model on the processor (XNNPACK): with no GPU
     // it is several times faster than software WebGL.
-    pose.setOptions({modelComplexity: 1, smoothLandmarks: true, enableSegmentation: false,
+    pose.setOptions({modelComplexity, smoothLandmarks: true, enableSegmentation: false,
                      minDetectionConfidence: 0.5, minTrackingConfidence: 0.5, selfieMode: false,
                      useCpuInference: true});
     pose.onResults((results) => {
@@ -105,11 +106,7 @@
       const captured = await nextFrame();
       frameContext.drawImage(video, 0, 0, width, height);
       current = {frame, captured: captured <= performance.now() ? captured : performance.now()};
-      let jpeg = null;
-      if (wantPictures) {
-        pictureContext.drawImage(frameCanvas, 0, 0, picture.width, picture.height);
-        jpeg = new Promise((resolve) => picture.toBlob(resolve, 'image/jpeg', 0.7));
-      }
+      const jpeg = wantPictures ? new Promise((resolve) => frameCanvas.toBlob(resolve, 'image/jpeg', 0.7)) : null;
       await pose.send({image: frameCanvas});
       if (jpeg) {
         // The picture after its pose, led by the same frame number (8 bytes, little-endian).
