@@ -2,7 +2,9 @@
 // The body options that go beyond ConnectBody: the player in front of the
 // webcam (--body camera), a joint file of one's own (--body-file) and the
 // recorder of tracked frames (--record-body). The loops keep one for the
-// game's run, made after the world and dropped before it.
+// game's run, made after the world and dropped before it. The camera starts
+// at once; the bodies join the scene that has the input controller, now or
+// when the splash has loaded the game.
 
 #include <cstdint>
 #include <memory>
@@ -32,14 +34,13 @@ class BodyLink {
   bool TakePicture(std::vector<std::uint8_t>& jpeg);
 
   // The live camera chain; none when --body camera is off or could not start.
-  ar::camera::CameraTracking* Camera() const { return camera_.get(); }
+  ar::camera::CameraTracking* Camera() const;
+
+  struct State;
 
  private:
   BodyLink() = default;
-
-  std::shared_ptr<ar::camera::CameraTracking> camera_;
-  bool view_ = false;
-  std::uint64_t pictureSeen_ = 0;
+  std::shared_ptr<State> state_;
 };
 
 // True when this build has the live camera (Boost.Beast was found).

@@ -4,8 +4,8 @@
 
 namespace ar {
 
-RecordingSource::RecordingSource(std::unique_ptr<BodySource> inner, const std::string& path)
-    : inner_(std::move(inner)), file_(path, std::ios::binary | std::ios::trunc) {
+RecordingSource::RecordingSource(std::unique_ptr<BodySource> inner, const std::string& path, bool append)
+    : inner_(std::move(inner)), file_(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc)) {
   line_.reserve(512);
 }
 

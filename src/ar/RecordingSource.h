@@ -17,7 +17,8 @@ namespace ar {
 // are made; the file is complete when the source is destroyed.
 class RecordingSource final : public BodySource {
  public:
-  RecordingSource(std::unique_ptr<BodySource> inner, const std::string& path);
+  // `append`: add to the file (a recording that goes on with another source) instead of starting it afresh.
+  RecordingSource(std::unique_ptr<BodySource> inner, const std::string& path, bool append = false);
 
   bool Ok() const { return static_cast<bool>(file_); }  // the file is open and every write so far worked
   long LinesWritten() const { return lines_; }

@@ -36,10 +36,11 @@ using ar::SkeletonPointName;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kClipFrames = 72;       // frames of the clip, played at 30 a second
+constexpr int kClipFrames = 86;       // frames of the clip, played at 30 a second
 constexpr double kClipRate = 30.0;
-// Clip phases (tools/camera_clip/player_clip.py): rest, the hand raised over the head, the thrust.
-bool Resting(int f) { return f <= 4 || f >= 66; }
+// Clip phases (tools/camera_clip/player_clip.py): rest, the hand raised over
+// the head, rest, the forearm cocked, the thrust (frames 57-66), rest.
+bool Resting(int f) { return f <= 4 || (f >= 35 && f <= 37) || f >= 83; }
 bool Raised(int f) { return f >= 16 && f <= 25; }
 
 // The clip frame's number stamped in the top-left corner (make_clip), read
@@ -106,7 +107,7 @@ TEST_F(CameraClip, AFakeCameraPlayerIsTrackedAimsAndThrows) {
   std::vector<int> throws;  // clip frames at which the throw fired
   const auto thrust = [&throws] {
     for (int f : throws)
-      if (f >= 45 && f <= 64) return true;
+      if (f >= 57 && f <= 76) return true;
     return false;
   };
   std::vector<float> restY, raisedY;
@@ -165,7 +166,7 @@ TEST_F(CameraClip, AFakeCameraPlayerIsTrackedAimsAndThrows) {
   };
   // The raised hand puts the cursor near the top of the 720-pixel screen, the resting one near the bottom.
   EXPECT_GT(mean(raisedY) - mean(restY), 300.0) << "raised " << mean(raisedY) << ", resting " << mean(restY);
-  // The thrust (clip frames 46-54) throws; so may the arm's sweep from over the head to the cocked pose.
+  // The thrust throws.
   EXPECT_TRUE(thrust()) << "the throw gesture never fired during the thrust; it fired at clip frames" << thrownAt;
   EXPECT_EQ(camera->BadMessages(), 0u);
 }
