@@ -20,10 +20,10 @@ bool CameraPicture::update(std::span<const std::uint8_t> jpeg) {
   if (rgba == nullptr) return false;
   if (texture_.valid() && texture_.size() == glm::ivec2(w, h)) {
     // GL order: row 0 is the bottom row, so the rows are turned over.
-    std::vector<std::uint8_t> flipped(static_cast<std::size_t>(w) * h * 4);
+    flipped_.resize(static_cast<std::size_t>(w) * h * 4);
     const std::size_t row = static_cast<std::size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::copy_n(rgba + (h - 1 - y) * row, row, flipped.data() + y * row);
-    texture_.update(0, 0, w, h, flipped.data());
+    for (int y = 0; y < h; ++y) std::copy_n(rgba + (h - 1 - y) * row, row, flipped_.data() + y * row);
+    texture_.update(0, 0, w, h, flipped_.data());
   } else {
     texture_ = Texture::fromRgba(w, h, rgba, {false, true, false});
   }

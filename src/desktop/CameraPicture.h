@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -31,6 +32,7 @@ class CameraPicture {
 
  private:
   Texture texture_;
+  std::vector<std::uint8_t> flipped_;  // scratch: a picture's rows in GL order
 };
 
 }  // namespace desktop
