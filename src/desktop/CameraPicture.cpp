@@ -36,6 +36,7 @@ Quad2D CameraPicture::backdrop(glm::ivec2 frameSize) const {
   q.position = {0.0f, 0.0f};
   q.size = glm::vec2(frameSize);
   q.texture = &texture_;
+  q.colour = {kShade, kShade, kShade, 1.0f};
   if (!texture_.valid() || frameSize.x <= 0 || frameSize.y <= 0) return q;
   // Cover the frame: cut the picture's longer side symmetrically.
   const float picture = static_cast<float>(texture_.size().x) / static_cast<float>(texture_.size().y);

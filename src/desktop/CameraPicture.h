@@ -29,6 +29,7 @@ class CameraPicture {
   Quad2D backdrop(glm::ivec2 frameSize) const;
 
   static constexpr int kMaxSide = 4096;  // pixels: larger pictures are refused
+  static constexpr float kShade = 0.8f;  // the picture is dimmed by this factor, so the play display stays readable over a bright room
 
  private:
   Texture texture_;

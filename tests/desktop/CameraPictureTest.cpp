@@ -84,8 +84,10 @@ TEST_F(CameraPictureTest, MirroredBehindTheSceneAndCutToCover) {
   scene->setBackdrop(picture->backdrop(size));
   scene->render(world, size);
   const desktop::Image img = renderer->readPixels();
-  EXPECT_TRUE(near(at(img, 40, size.y / 3), {0, 0, 255, 255}, 40)) << at(img, 40, size.y / 3);  // the picture's right, mirrored
-  EXPECT_TRUE(near(at(img, size.x - 40, size.y / 3), {255, 0, 0, 255}, 40)) << at(img, size.x - 40, size.y / 3);
+  // The picture's right, mirrored, a little dimmed.
+  const int full = static_cast<int>(255 * desktop::CameraPicture::kShade);
+  EXPECT_TRUE(near(at(img, 40, size.y / 3), glm::u8vec4(0, 0, full, 255), 40)) << at(img, 40, size.y / 3);
+  EXPECT_TRUE(near(at(img, size.x - 40, size.y / 3), glm::u8vec4(full, 0, 0, 255), 40)) << at(img, size.x - 40, size.y / 3);
   EXPECT_TRUE(near(at(img, size.x / 2, size.y / 2), {255, 255, 255, 255}, 20)) << at(img, size.x / 2, size.y / 2);
   // 4:3 on 16:9: the top and bottom eighths are cut, and the green tenth with them.
   EXPECT_FALSE(near(at(img, 40, size.y - 2), {0, 255, 0, 255}, 80)) << at(img, 40, size.y - 2);
