@@ -137,6 +137,7 @@ TEST_F(CameraBadPage, NothingItSendsBreaksTheGame) {
   EXPECT_EQ(camera->SocketsRefused(), 1);
 
   std::uint64_t frame = 1;
+  beast::error_code ec0;
   Send(*page, Pose(frame++).dump());
   ASSERT_EQ(live->Status(), ar::LiveStatus::Tracking);
   EXPECT_EQ(input->GetActiveHandIndex(), 1);
@@ -162,6 +163,24 @@ TEST_F(CameraBadPage, NothingItSendsBreaksTheGame) {
     EXPECT_LT(glm::length(now - cursor), 40.0f) << "the cursor jumped after " << bad.substr(0, 60);
   }
   EXPECT_GE(camera->BadMessages(), 3u);
+
+  // Pictures: the frame number, then a JPEG; anything else is dropped.
+  const std::uint64_t bad = camera->BadMessages();
+  std::vector<std::uint8_t> jpeg;
+  std::uint64_t seen = 0, pictureFrame = 0;
+  page->binary(true);
+  page->write(net::buffer(std::string("not a picture at all")), ec0);
+  std::string picture(8, '\0');
+  picture[0] = 9;  // frame 9
+  picture += "\xFF\xD8\xFF\xE0 rest of a JPEG";
+  page->write(net::buffer(picture), ec0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(camera->BadMessages(), bad + 1);
+  ASSERT_TRUE(camera->TakePicture(seen, jpeg, &pictureFrame));
+  EXPECT_EQ(pictureFrame, 9u);
+  EXPECT_EQ(jpeg.size(), picture.size() - 8);
+  EXPECT_EQ(jpeg[0], 0xFF);
+  EXPECT_FALSE(camera->TakePicture(seen, jpeg, &pictureFrame));  // nothing newer
 
   // An oversized message closes the socket; the game goes on and the page may connect again.
   Send(*page, std::string(ar::camera::kMaxPageText + 100, ' '));
