@@ -194,9 +194,10 @@ TEST_F(CameraBadPage, NothingItSendsBreaksTheGame) {
   EXPECT_EQ(live->Status(), ar::LiveStatus::Tracking);
   std::vector<ar::camera::CameraTracking::Notice> notices;
   camera->Poll(0.0, notices);
-  ASSERT_FALSE(notices.empty());
+  ASSERT_EQ(notices.size(), 2u);
   EXPECT_TRUE(notices[0].problem);
   EXPECT_NE(notices[0].text.find("cannot read"), std::string::npos) << notices[0].text;
+  EXPECT_NE(notices[1].text.find("connection closed"), std::string::npos) << notices[1].text;
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ std::unique_ptr<CameraTracking> CameraTracking::Start(const Options& options, st
   CameraTracking* self = camera.get();  // the server stops before the rest of this object goes
   handlers.text = [self](std::string_view text) { self->OnText(text); };
   handlers.binary = [self](std::string_view bytes) { self->OnPicture(bytes); };
+  handlers.closed = [self] { self->OnClosed(); };
   std::string serverError;
   camera->server_ = PageServer::Start(std::move(serverOptions), std::move(handlers), serverError);
   if (!camera->server_) {
@@ -141,6 +142,12 @@ void CameraTracking::OnText(std::string_view text) {
                            "); such messages are ignored"});
       return;
   }
+}
+
+void CameraTracking::OnClosed() {
+  std::lock_guard lock(mutex_);
+  if (failed_) return;
+  notices_.push_back({true, "the camera page's connection closed; the player is lost until it comes back"});
 }
 
 void CameraTracking::OnPicture(std::string_view bytes) {

@@ -77,6 +77,7 @@ class CameraTracking {
   CameraTracking() = default;
   void OnText(std::string_view text);
   void OnPicture(std::string_view bytes);
+  void OnClosed();
 
   std::shared_ptr<PoseMailbox> mailbox_ = std::make_shared<PoseMailbox>();
   std::unique_ptr<PageServer> server_;
