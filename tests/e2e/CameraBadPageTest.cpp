@@ -192,8 +192,12 @@ TEST_F(CameraBadPage, NothingItSendsBreaksTheGame) {
   ASSERT_NE(again, nullptr);
   Send(*again, Pose(frame++).dump());
   EXPECT_EQ(live->Status(), ar::LiveStatus::Tracking);
+  // The server sees the close on its own thread: wait for its notice.
   std::vector<ar::camera::CameraTracking::Notice> notices;
-  camera->Poll(0.0, notices);
+  for (int i = 0; i < 300 && notices.size() < 2; ++i) {
+    camera->Poll(0.0, notices);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_TRUE(notices[0].problem);
   EXPECT_NE(notices[0].text.find("cannot read"), std::string::npos) << notices[0].text;
