@@ -121,7 +121,7 @@ void AddDemoRound(engine::World& world, ar::PerformerScript& script, int round) 
 }
 
 bool ConnectBody(engine::World& world, BodySource source, DemoPlan plan) {
-  if (source == BodySource::None) return true;
+  if (source == BodySource::None || source == BodySource::Camera) return true;
   ARInputController* input = world.FindFirst<ARInputController>(true);
   ARSession* session = input ? input->Session() : nullptr;
   if (!session) {

@@ -19,6 +19,7 @@ enum class BodySource : std::int32_t {
   None,       // nobody in view
   Recording,  // the joint file "Data/joint_xyz", looped
   Demo,       // a synthetic performer playing darts
+  Camera,     // the player in front of the webcam (app/BodyLink)
 };
 
 // One round of the demo performer: aim at a field of the board for a steady
@@ -34,7 +35,7 @@ struct DemoPlan {
 // Gives the world's input controller that body source. For the demo the
 // performer's script is lengthened round by round as it plays. False (and
 // a log line) when the scene has no input controller or the recording is
-// missing.
+// missing. The camera is not connected here (BodyLink does it).
 bool ConnectBody(engine::World& world, BodySource source, DemoPlan plan = {});
 
 }  // namespace app

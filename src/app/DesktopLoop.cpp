@@ -11,10 +11,12 @@
 #include <emscripten.h>
 #endif
 
+#include "app/BodyLink.h"
 #include "app/FrameTimes.h"
 #include "app/GameWorld.h"
 #include "app/Loops.h"
 #include "desktop/AudioDevice.h"
+#include "desktop/CameraPicture.h"
 #include "desktop/InputBridge.h"
 #include "desktop/Renderer.h"
 #include "desktop/SceneAudio.h"
@@ -95,6 +97,10 @@ struct DesktopRun {
   std::unique_ptr<engine::World> world;
   std::unique_ptr<desktop::SceneRenderer> scene;
   std::unique_ptr<desktop::SceneAudio> sound;
+  // The body options (the webcam and its picture); they go before the world and the window.
+  std::unique_ptr<BodyLink> body;
+  std::unique_ptr<desktop::CameraPicture> picture;
+  std::vector<std::uint8_t> jpeg;
   FrameTimes times;
   int frame = 0;
   bool shot = false;
@@ -137,7 +143,9 @@ struct DesktopRun {
     // 2. Per-frame steps, timed sequences and tweens.
     if (offscreen) fixedClock.Advance(delta);
     world->Step(delta);
-    // 3. Render, 4. audio.
+    // 3. Render (the newest camera picture behind the scene), 4. audio.
+    if (body->TakePicture(jpeg)) picture->update(jpeg);
+    if (picture->valid()) scene->setBackdrop(picture->backdrop(in.size));
     scene->render(*world, in.size);
     sound->sync(*world);
     // Screenshots are read before the swap, while the frame is still there.
@@ -157,6 +165,11 @@ struct DesktopRun {
     window->swap();
     if (offscreen) {
       renderer->finish();  // nothing waits for a display: the frame's time is its drawing
+      // A live camera runs in real time: offscreen frames keep its pace.
+      const double spent = Seconds(Clock::now() - start);
+      const double step = 1.0 / options.fps;
+      if (options.body == BodySource::Camera && spent < step)
+        std::this_thread::sleep_for(std::chrono::duration<double>(step - spent));
     } else {
 #ifndef __EMSCRIPTEN__
       // (In the browser the page paces the frames.)
@@ -267,6 +280,10 @@ int RunDesktop(const Options& options) {
                     ", " + r.window->glRenderer() + ")" +
                     (options.frames >= 0 ? " for " + std::to_string(options.frames) + " frames" : ""));
 
+  // SDL turns Ctrl-C into a quit event, so the run ends normally and the
+  // camera's browser is stopped with the rest.
+  r.body = BodyLink::Connect(*r.world, options);
+  r.picture = std::make_unique<desktop::CameraPicture>();
   r.scene = std::make_unique<desktop::SceneRenderer>(*r.renderer, *r.text);
   r.sound = std::make_unique<desktop::SceneAudio>(*r.audio);
   r.shotTimes = options.screenshotAt;

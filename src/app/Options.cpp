@@ -98,8 +98,15 @@ std::string Usage() {
          "  --start MODE      skip the menus: set a match up and play at once;\n"
          "                    MODE is single (one player) or two (two players)\n"
          "  --body SOURCE     who the body tracker sees: none (nobody, the default),\n"
-         "                    recording (plays Data/joint_xyz over and over) or demo\n"
-         "                    (a synthetic player who aims at the board and throws)\n"
+         "                    recording (plays Data/joint_xyz over and over), demo\n"
+         "                    (a synthetic player who aims at the board and throws) or\n"
+         "                    camera (you, in front of the webcam; needs chromium and\n"
+         "                    the camera page's packages: scripts/install-deps.sh)\n"
+         "  --camera DEVICE   with --body camera: the webcam to use, by number (0, /dev/video1)\n"
+         "                    or part of its name; a video file (MJPEG or Y4M) plays as the camera\n"
+         "  --no-camera-view  with --body camera: no camera picture behind the 3D scene\n"
+         "  --record-body FILE  write every tracked body frame to FILE as a joint file\n"
+         "  --body-file FILE  with --body recording: play FILE instead of Data/joint_xyz\n"
          "  --help            show this text\n"
          "\n"
          "With no display (neither DISPLAY nor WAYLAND_DISPLAY set) the window cannot open:\n"
@@ -211,10 +218,28 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
         o.body = BodySource::Recording;
       } else if (v == "demo") {
         o.body = BodySource::Demo;
+      } else if (v == "camera") {
+        o.body = BodySource::Camera;
       } else {
-        r.error = "--body takes none, recording or demo";
+        r.error = "--body takes none, recording, demo or camera";
         return r;
       }
+    } else if (a == "--camera") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "--camera needs a camera's number or name, or a video file";
+        return r;
+      }
+      o.camera = std::string(v);
+    } else if (a == "--no-camera-view") {
+      o.cameraView = false;
+    } else if (a == "--record-body" || a == "--body-file") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = std::string(a) + " needs a file name";
+        return r;
+      }
+      (a == "--record-body" ? o.recordBody : o.bodyFile) = std::string(v);
     } else if (a == "--seed") {
       if (!value(v)) return r;
       if (!ParseNumber(v, o.seed)) {
@@ -227,7 +252,11 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
     }
   }
   if (!sceneGiven) o.scene = o.start >= 0 ? "DartsGame" : "Splash";
-  if (headless && offscreen) {
+  if (!o.camera.empty() && o.body != BodySource::Camera) {
+    r.error = "--camera chooses the webcam of --body camera: add --body camera";
+  } else if (!o.bodyFile.empty() && o.body != BodySource::Recording) {
+    r.error = "--body-file is the joint file of --body recording: add --body recording";
+  } else if (headless && offscreen) {
     r.error = "--headless and --offscreen exclude each other: --offscreen renders, --headless does not";
   } else if (headless && !o.screenshot.empty()) {
     r.error = "--screenshot needs rendering: use it with the window or --offscreen, not --headless";

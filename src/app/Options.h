@@ -36,6 +36,10 @@ struct Options {
   bool help = false;
   std::int32_t start = -1;              // --start: -1 the menus, 0 a single-player match, 1 a two-player match
   BodySource body = BodySource::None;   // --body: who stands in front of the camera
+  std::string camera;           // --camera: which webcam (a name or number), or a clip file played as one; empty: the default
+  bool cameraView = true;       // the camera picture behind the 3D scene (--no-camera-view turns it off)
+  std::string recordBody;       // --record-body: joint file written with every tracked frame; empty: none
+  std::string bodyFile;         // --body-file: joint file that --body recording plays; empty: Data/joint_xyz
 };
 
 struct ParseResult {

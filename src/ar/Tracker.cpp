@@ -32,6 +32,11 @@ void Tracker::SetSource(std::unique_ptr<BodySource> source) {
   Forget();
 }
 
+std::unique_ptr<BodySource> Tracker::TakeSource() {
+  Forget();
+  return std::move(source_);
+}
+
 void Tracker::CreateSession() {
   if (state_ == SessionState::NotCreated || state_ == SessionState::Stopped) state_ = SessionState::Created;
 }

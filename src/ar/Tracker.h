@@ -31,6 +31,8 @@ class Tracker {
   // Replaces the source; the bodies of the old one are forgotten.
   void SetSource(std::unique_ptr<BodySource> source);
   BodySource* Source() const { return source_.get(); }
+  // Hands the source back (to wrap it, say); the tracker sees nobody until given another.
+  std::unique_ptr<BodySource> TakeSource();
 
   // --- session control ---
   void CreateSession();                  // NotCreated or Stopped -> Created

@@ -232,6 +232,7 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 frameSize) {
   renderer_.beginFrame(frameSize, camera != nullptr ? rgba(camera->backgroundColor) : kNoCameraClear);
   if (camera != nullptr) {
     stats_.camera = true;
+    if (backdrop_) renderer_.drawQuad(*backdrop_);  // flushed, under everything, by the first mesh
     drawWorld(world, *camera);
   }
   drawCanvases(world);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
 
   // Renders one frame of pixels frameSize (the world's screen size should match it).
   void render(engine::World& world, glm::ivec2 frameSize);
+
+  // A picture drawn behind the 3D view of every frame from now on (the
+  // camera's picture); none: the camera's clear colour alone.
+  void setBackdrop(std::optional<Quad2D> quad) { backdrop_ = quad; }
 
   // The camera render() draws through: the main camera, else the live camera
   // with the highest depth (the first to become live among equals); none.
@@ -113,6 +118,7 @@ private:
   engine::CanvasDrawList canvas_;
   SceneFrameStats stats_;
   std::uint64_t frames_ = 0;
+  std::optional<Quad2D> backdrop_;
 };
 
 }  // namespace desktop

@@ -23,6 +23,8 @@ class ARSession : public engine::Behaviour {
 
   // Where the bodies come from (default: nobody in view).
   void SetSource(std::unique_ptr<ar::BodySource> source) { tracker_.SetSource(std::move(source)); }
+  std::unique_ptr<ar::BodySource> TakeSource() { return tracker_.TakeSource(); }
+  ar::BodySource* Source() const { return tracker_.Source(); }  // without taking a tracking frame
   // The tracker, holding this frame's tracking frame.
   ar::Tracker& tracker() {
     Refresh();
