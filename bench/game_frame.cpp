@@ -33,15 +33,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void ResetClassState() {
-  GameEventManager::ClearAll();
-  UIManager::ResetClassState();
-  PlayerController::ResetClassState();
-  Factory::ResetClassState();
-  SoundManager::ResetClassState();
-  ARInputController::ResetClassState();
-  GameMain::CurrentCam = nullptr;
-}
 
 // The game scene with a synthetic player following `script`, stepped one
 // frame at a time with real time moving along.
@@ -72,7 +63,7 @@ struct Game {
 
 void BM_GameFrameInPlay(benchmark::State& state) {
   const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-  ResetClassState();
+  app::ResetGameClassState();
   {
     Game g;
     ar::PerformerScript script;
@@ -98,7 +89,7 @@ void BM_GameFrameInPlay(benchmark::State& state) {
     state.counters["playing"] = PlayerController::Instance()->IsPlaying() ? 1.0 : 0.0;
     state.counters["crosshair_alpha"] = PlayerController::Instance()->GetCursorImage()->color.a;  // 1: over the board
   }
-  ResetClassState();
+  app::ResetGameClassState();
   engine::Log::SetSink(previous);
 }
 BENCHMARK(BM_GameFrameInPlay);
@@ -111,7 +102,7 @@ BENCHMARK(BM_GameFrameInPlay);
 // moves included, is timed and counted.
 void BM_GameFrameHudCountingWithStanceHint(benchmark::State& state) {
   const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-  ResetClassState();
+  app::ResetGameClassState();
   {
     Game g;
     ar::PerformerScript script;
@@ -156,7 +147,7 @@ void BM_GameFrameHudCountingWithStanceHint(benchmark::State& state) {
         world.Find("CanvasGame/DistanceHints/TooClose")->activeSelf() ? 1.0 : 0.0;
     state.counters["score"] = ui ? ui->GetCurrentPlayerScore() : -1;
   }
-  ResetClassState();
+  app::ResetGameClassState();
   engine::Log::SetSink(previous);
 }
 BENCHMARK(BM_GameFrameHudCountingWithStanceHint)->Iterations(3000);

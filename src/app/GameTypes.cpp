@@ -1,6 +1,14 @@
 #include "app/GameTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "game/GameEventManager.h"
+#include "input/ARInputController.h"
+#include "match/GameMain.h"
+#include "match/WaveManager.h"
+#include "play/Factory.h"
+#include "play/PlayerController.h"
+#include "play/SoundManager.h"
+#include "ui/UIManager.h"
 #include "l10n/L10nTypes.h"
 #include "input/InputTypes.h"
 #include "match/MatchTypes.h"
@@ -16,6 +24,17 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterMatchTypes(types);
   RegisterPlayTypes(types);
   RegisterUiTypes(types);
+}
+
+void ResetGameClassState() {
+  GameEventManager::ClearAll();
+  UIManager::ResetClassState();
+  PlayerController::ResetClassState();
+  Factory::ResetClassState();
+  SoundManager::ResetClassState();
+  WaveManager::ResetClassState();
+  ARInputController::ResetClassState();
+  GameMain::CurrentCam = nullptr;
 }
 
 }  // namespace app

@@ -24,14 +24,7 @@ namespace {
 // Every class-wide slot of the game back to its first state, so that one
 // input cannot leave a manager behind for the next.
 void ResetGameClassState() {
-  GameEventManager::ClearAll();
-  UIManager::ResetClassState();
-  PlayerController::ResetClassState();
-  Factory::ResetClassState();
-  SoundManager::ResetClassState();
-  WaveManager::ResetClassState();
-  ARInputController::ResetClassState();
-  GameMain::CurrentCam = nullptr;
+  app::ResetGameClassState();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -37,14 +38,7 @@ namespace test {
 
 // Every class-wide slot of the game back to its first state.
 inline void ResetGameClassState() {
-  GameEventManager::ClearAll();
-  UIManager::ResetClassState();
-  PlayerController::ResetClassState();
-  Factory::ResetClassState();
-  SoundManager::ResetClassState();
-  WaveManager::ResetClassState();
-  ARInputController::ResetClassState();
-  GameMain::CurrentCam = nullptr;
+  app::ResetGameClassState();
 }
 
 struct Landing {

@@ -55,14 +55,7 @@ constexpr int kMaxMatchFrames = 30 * 60 * 30;  // thirty minutes of game time: a
 constexpr int kFramesAfterEnd = 90;            // the end show plays on a while
 
 void ResetGameClassState() {
-  GameEventManager::ClearAll();
-  UIManager::ResetClassState();
-  PlayerController::ResetClassState();
-  Factory::ResetClassState();
-  SoundManager::ResetClassState();
-  WaveManager::ResetClassState();
-  ARInputController::ResetClassState();
-  GameMain::CurrentCam = nullptr;
+  app::ResetGameClassState();
 }
 
 // ---- the landing check --------------------------------------------------------
