@@ -1,7 +1,9 @@
 #include "engine/ClipDecoder.h"
 
 #include <sndfile.h>
+#if DARTS_WITH_VORBIS
 #include <vorbis/vorbisfile.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -38,6 +40,7 @@ bool StartsWithOggPage(const std::string& file) {
   return in.read(magic, 4) && magic[0] == 'O' && magic[1] == 'g' && magic[2] == 'g' && magic[3] == 'S';
 }
 
+#if DARTS_WITH_VORBIS
 // Ogg Vorbis through libvorbisfile, which lets go of everything it holds
 // when a cut or broken stream fails to open (libsndfile's own Ogg reader
 // leaks there).
@@ -85,6 +88,14 @@ std::optional<DecodedClip> DecodeVorbis(const std::string& file, std::string& er
   }
   return clip;
 }
+#else
+// A build without libvorbisfile (the browser's) reads no Ogg Vorbis; the
+// game's own clips are all WAV.
+std::optional<DecodedClip> DecodeVorbis(const std::string&, std::string& error) {
+  error = "is Ogg Vorbis, which this build does not read";
+  return std::nullopt;
+}
+#endif
 
 std::optional<DecodedClip> DecodeSndfile(const std::string& file, std::string& error) {
   SF_INFO info{};
