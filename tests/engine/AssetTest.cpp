@@ -167,7 +167,14 @@ TEST_F(TestAssets, BrokenFilesAreNoneAndSayWhatIsWrong) {
     EXPECT_FALSE(c.load()) << c.what;
     ASSERT_EQ(log.Lines().size(), 1u) << c.what;
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error) << c.what;
-    EXPECT_NE(log.Lines()[0].text.find(c.message), std::string::npos) << log.Lines()[0].text;
+    std::string_view message = c.message;
+#ifdef __EMSCRIPTEN__
+    // The browser build reads WAV only: FLAC and Ogg are refused before
+    // their own checks, with the same first words.
+    constexpr std::string_view kBroken = "the sound is missing or broken";
+    if (const auto at = message.find(kBroken); at != std::string_view::npos) message = message.substr(0, at + kBroken.size());
+#endif
+    EXPECT_NE(log.Lines()[0].text.find(message), std::string::npos) << log.Lines()[0].text;
     // Asked again: none from the cache, and no second line.
     log.Clear();
     EXPECT_FALSE(c.load());
