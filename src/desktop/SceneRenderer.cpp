@@ -3,7 +3,7 @@
 #include "desktop/MeshData.h"
 #include "desktop/TextRenderer.h"
 
-#include <epoxy/gl.h>
+#include "desktop/Gl.h"
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
