@@ -104,6 +104,9 @@ TEST_F(Live, AnUnplaceableFrameKeepsTheLastGoodSkeleton) {
 // Frames posted from another thread while the game samples: the game always
 // sees a whole frame, the newest one.
 TEST_F(Live, FramesFromAnotherThread) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build runs without threads; its poses come in on the page's own thread";
+#endif
   std::thread camera([this] {
     for (uint64_t n = 1; n <= 2000; ++n) mailbox->Post(Seen(n), 0.0);
   });

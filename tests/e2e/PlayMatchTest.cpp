@@ -25,7 +25,6 @@
 namespace {
 
 namespace act = ar::act;
-constexpr float kFrame = 1.0f / 60.0f;
 
 struct Landed {
   int score;
