@@ -13,7 +13,7 @@ void Show(const engine::Ref<engine::SceneObject>& panel, bool shown) {
 // A body source is in use: the tracker has somebody to look for.
 bool BodyInUse(const ARInputController& input) {
   ARSession* session = input.Session();
-  return session && session->tracker().Source() != nullptr;
+  return session && session->Source() != nullptr;
 }
 
 }  // namespace

@@ -207,20 +207,28 @@ void UIManager::DismissSetup() {
   ShowInputTutorial(CurrentActiveUI ? CurrentMenuIdentifier : MenuIdentifier::Max);
 }
 
+UIManager::Row UIManager::CurrentRow() const {
+  if (IsSetupShown()) return Row::Setup;
+  if (IsCurrent(MenuIdentifier::SwitchPlayer)) return Row::SwitchPlayer;
+  if (IsCurrent(MenuIdentifier::Tutorial) || IsCurrent(MenuIdentifier::TutorialModeOne) ||
+      IsCurrent(MenuIdentifier::TutorialModeTwo))
+    return Row::Tutorial;
+  if (IsCurrent(MenuIdentifier::Main) || IsCurrent(MenuIdentifier::GameMode) || IsCurrent(MenuIdentifier::End) ||
+      IsCurrent(MenuIdentifier::Pause))
+    return Row::Choice;
+  return Row::Play;
+}
+
 bool UIManager::DispatchInput() {
+  const Row row = CurrentRow();
   // The pause ring shows only while the pause row below applies.
-  const bool playRow = !IsSetupShown() && !IsCurrent(MenuIdentifier::SwitchPlayer) &&
-                       !IsCurrent(MenuIdentifier::Tutorial) && !IsCurrent(MenuIdentifier::TutorialModeOne) &&
-                       !IsCurrent(MenuIdentifier::TutorialModeTwo) && !IsCurrent(MenuIdentifier::Main) &&
-                       !IsCurrent(MenuIdentifier::GameMode) && !IsCurrent(MenuIdentifier::End) &&
-                       !IsCurrent(MenuIdentifier::Pause);
-  if (!playRow && UI_PlayInst) UI_PlayInst->ShowPauseProgress(0.0f);
+  if (row != Row::Play && UI_PlayInst) UI_PlayInst->ShowPauseProgress(0.0f);
   const engine::InputState& in = world().input();
   GestureListener* g = gestureListener.get();
   const bool newTouch = in.touchCount() > 0 && in.GetTouch(0).phase == engine::TouchPhase::Began;
   auto raise = [g] { return g && g->IsRaiseLeftHand(); };
 
-  if (IsSetupShown()) {
+  if (row == Row::Setup) {
     // A click or tap dismisses the guide too: a mouse or touch player would
     // be stuck behind it otherwise.
     if (in.GetKeyUp(engine::Key::K) || raise() || newTouch) {
@@ -230,23 +238,21 @@ bool UIManager::DispatchInput() {
     }
     return false;
   }
-  if (IsCurrent(MenuIdentifier::SwitchPlayer)) {
+  if (row == Row::SwitchPlayer) {
     if (in.GetKeyDown(engine::Key::K) || raise() || newTouch) {
       GameEventManager::switchPlayerInput();
       return true;
     }
     return false;
   }
-  if (IsCurrent(MenuIdentifier::Tutorial) || IsCurrent(MenuIdentifier::TutorialModeOne) ||
-      IsCurrent(MenuIdentifier::TutorialModeTwo)) {
+  if (row == Row::Tutorial) {
     if (in.GetKeyDown(engine::Key::K) || raise() || newTouch) {
       GameEventManager::closeTutorial(CurrentMenuIdentifier);
       return true;
     }
     return false;
   }
-  if (IsCurrent(MenuIdentifier::Main) || IsCurrent(MenuIdentifier::GameMode) || IsCurrent(MenuIdentifier::End) ||
-      IsCurrent(MenuIdentifier::Pause)) {
+  if (row == Row::Choice) {
     UI_Base* screen = CurrentScreen();
     if (in.GetKeyDown(engine::Key::K) || raise()) {
       if (screen) screen->ConfirmButton();
@@ -300,10 +306,8 @@ std::int32_t UIManager::OptionAt(engine::vec2 screenPoint, engine::SceneObject*&
 void UIManager::DispatchPointer() {
   // Only the screens with options (main menu, mode, pause, result) take the
   // pointer; the others are worked by any touch above, play by aiming.
-  const bool choiceScreen = IsCurrent(MenuIdentifier::Main) || IsCurrent(MenuIdentifier::GameMode) ||
-                            IsCurrent(MenuIdentifier::End) || IsCurrent(MenuIdentifier::Pause);
   UI_Base* screen = CurrentScreen();
-  if (IsSetupShown() || !choiceScreen || !screen) {
+  if (CurrentRow() != Row::Choice || !screen) {
     pressedOption_ = -1;
     return;
   }

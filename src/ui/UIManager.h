@@ -107,6 +107,11 @@ class UIManager : public SingletonMono<UIManager> {
   engine::Ref<GestureListener> gestureListener;
   std::int32_t CurrentPlayerScore = 0;
 
+  // Which row of the input dispatch applies now, first that fits: the
+  // set-up guide, the hand-over, a tutorial, a screen with options, play.
+  enum class Row { Setup, SwitchPlayer, Tutorial, Choice, Play };
+  Row CurrentRow() const;
+
   // Per-frame steps.
   void ShowGestureHint();
   bool DispatchInput();  // true when an action happened

@@ -121,7 +121,6 @@ void UI_Play::RefreshScore(std::int32_t playerIndex, std::int32_t total_score, s
   // Whatever the pop-up was doing (arriving, or leaving with its hide), it
   // starts again from arriving.
   KillPopupTweens();
-  StopSequence("LatentHideScoreAdd");
   if (Score_Add_Image) {
     Score_Add_Image->anchoredPosition = moveStartPos;
     Score_Add_Image->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};

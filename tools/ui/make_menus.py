@@ -271,18 +271,17 @@ def play_menu():
         image("TimeBarBack", HUD + "time_bar_bg", pos=(-20, -66), size=(300, 26), anchor=(1, 1), pivot=(1, 1),
               children=[image("Player1_TimeLeftBar", HUD + "time_bar", size=(288, 14), fill=(1, 1.0))]),
     ], pos=(-24, -18), size=(420, 110), anchor=(1, 1), pivot=(1, 1))
-    count_panel = group("CountPanel", [
-        text("Label", "HitsText", pos=(-120, 0), size=(200, 44), font=24, color=SOFT, align=RIGHT,
-             anchor=(1, 0.5), pivot=(1, 0.5)),
-        text("Hit_Count_Text", None, "0", pos=(-20, 0), size=(90, 50), font=40, color=GOLD, align=RIGHT,
-             anchor=(1, 0.5), pivot=(1, 0.5)),
-    ], pos=(-24, -140), size=(360, 50), anchor=(1, 1), pivot=(1, 1))
-    round_panel = group("RoundPanel", [
-        text("Label", "RoundText", pos=(-120, 0), size=(200, 44), font=24, color=SOFT, align=RIGHT,
-             anchor=(1, 0.5), pivot=(1, 0.5)),
-        text("Round_Count", None, "1", pos=(-20, 0), size=(90, 50), font=40, color=GOLD, align=RIGHT,
-             anchor=(1, 0.5), pivot=(1, 0.5)),
-    ], pos=(-24, -140), size=(360, 50), anchor=(1, 1), pivot=(1, 1), active=False)
+    def counter(name, term, value_name, value, active):
+        """A label and a number under the time: hits (single) or round (two players)."""
+        return group(name, [
+            text("Label", term, pos=(-120, 0), size=(200, 44), font=24, color=SOFT, align=RIGHT,
+                 anchor=(1, 0.5), pivot=(1, 0.5)),
+            text(value_name, None, value, pos=(-20, 0), size=(90, 50), font=40, color=GOLD, align=RIGHT,
+                 anchor=(1, 0.5), pivot=(1, 0.5)),
+        ], pos=(-24, -140), size=(360, 50), anchor=(1, 1), pivot=(1, 1), active=active)
+
+    count_panel = counter("CountPanel", "HitsText", "Hit_Count_Text", "0", True)
+    round_panel = counter("RoundPanel", "RoundText", "Round_Count", "1", False)
     tutorial_panel = image("Tutorial_Panel", color=[0.03, 0.05, 0.12, 0.6], pos=(0, 24), size=(900, 96),
                            anchor=(0.5, 0), pivot=(0.5, 0), active=False, children=[
                                image("Throw", "UI/Tutorial/throw_1", pos=(-390, 0), size=(90, 90), extra=[{
@@ -325,7 +324,7 @@ def setup_menu():
     return obj("SetupMenu", [place({"type": "Control"}, stretch=((0, 0), (1, 1)), size=(0, 0)),
                              {"type": "SetupUIManager", "PhoneSetupUI": "CanvasGame/SetupMenu/PhoneSetupUI",
                               "TutorialDelayTime": 0.4}], [
-        image("PhoneSetupShade", color=SHADE, stretch=((0, 0), (1, 1)), size=(0, 0)),
+        image("PhoneSetupShade", color=[0.03, 0.05, 0.12, 0.9], stretch=((0, 0), (1, 1)), size=(0, 0)),
         image("PhoneSetupUI", ATLAS + "panel_bg", pos=(0, -40), size=(820, 300), active=False, children=[
             text("Title", "SetupTitleText", pos=(0, 95), size=(760, 56), font=40, color=GOLD),
             text("Text", "SetupText", pos=(0, 10), size=(740, 100), font=26),
