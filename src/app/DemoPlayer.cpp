@@ -28,6 +28,7 @@ constexpr std::array<engine::vec3, 5> kDemoTargets{{
 
 constexpr double kRoundPause = 0.8;  // seconds with the hand lowered between two throws
 constexpr double kLookAhead = 3.0;   // seconds of script kept ahead of the performer
+constexpr int kPauseEvery = 8;     // the demo pauses once in this many starts of play
 constexpr std::size_t kScriptRoom = 4096;  // moves the demo's script has room for before it grows (about 3 hours)
 
 // Where a board point shows in the current camera's view (viewport 0..1).
@@ -47,6 +48,7 @@ struct DemoMemory {
   int round = 0;       // throws so far
   int results = 0;     // result screens seen
   bool onResult = false;
+  int turns = 0;        // times play began (turns, and play again after a pause)
   bool playing = false;  // play ran last frame
 };
 
@@ -165,6 +167,12 @@ bool ConnectBody(engine::World& world, BodySource source, DemoPlan plan) {
       // the arm comes down, since an arm held up would also confirm.
       script.CutAfter(performer.Time());
       script.Then(ar::act::Stand{.hold = 0.5, .reach = 0.5});
+    }
+    if (playing && !memory->playing && ++memory->turns % kPauseEvery == 2) {
+      // Now and then the demo pauses at the start of a turn, holding the
+      // pause posture, and continues from the pause screen.
+      script.CutAfter(performer.Time());
+      script.Then(ar::act::PausePose{.hold = 5.0}).Then(ar::act::Stand{.hold = 0.5, .reach = 0.5});
     }
     memory->playing = playing;
     if (playing) {

@@ -270,6 +270,22 @@ TEST_F(MenuFlow, ByTheBodyAloneFromTheSplashThroughASinglePlayerMatch) {
   ExpectPhase(Cam::End, Menu::End, PlayStatus::Wait, 5.0);
 }
 
+// The demo's two-player plan: at the second start of play it holds the pause
+// posture, the pause screen comes up with the turn's darts untouched, and its
+// raised hand continues the same turn.
+TEST_F(MenuFlow, TheDemoBodyPausesByItsPostureAndContinues) {
+  world.AddSceneLoadedHook([](engine::World& w, const engine::SceneLoadResult&) {
+    app::ConnectBody(w, app::BodySource::Demo, {.firstMode = 1});
+  });
+  ThroughTheSplash();
+  ASSERT_TRUE(RunUntil([&] { return Now().menu == Menu::Pause; }, 120.0)) << "the demo never paused";
+  EXPECT_EQ(Now().status, PlayStatus::Pause);
+  const std::size_t landed = gLanded.size();
+  ASSERT_TRUE(RunUntil([&] { return Now().status == PlayStatus::Start; }, 10.0)) << "the pause screen stayed";
+  EXPECT_EQ(gLanded.size(), landed);
+  EXPECT_EQ(game->GetPlayMode(), 1);
+}
+
 // A scene without the menu objects still loads and plays, and says once
 // what it lacks.
 TEST(MenuFlowScene, AGameWithoutItsMenusSaysSoAndPlays) {
