@@ -10,6 +10,7 @@
 #include "play/EndCameraControl.h"
 #include "play/Factory.h"
 #include "play/HandController.h"
+#include "play/HandVisibility.h"
 #include "play/MoveFromTo.h"
 #include "play/PlayerController.h"
 #include "play/SoundManager.h"
@@ -25,6 +26,7 @@ void RegisterPlayTypes(engine::TypeRegistry& types) {
   types.Register<DartBoardBuilder>();
   types.Register<PlayerController>();
   types.Register<HandController>();
+  types.Register<HandVisibility>();
   types.Register<MoveFromTo>();
   types.Register<SoundManager>();
   types.Register<Splash>();
