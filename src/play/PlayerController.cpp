@@ -12,6 +12,7 @@
 #include "input/ARInputController.h"
 #include "input/GestureListener.h"
 #include "game/GameEventManager.h"
+#include "play/Dart.h"
 #include "play/HandController.h"
 
 namespace {
@@ -21,6 +22,8 @@ constexpr float kHandReach = 0.045f;      // world units of hand travel per unit
 constexpr float kHandPush = 1.2f;         // factor on the forward push of the hand
 constexpr float kHandEase = 10.0f;        // per second: easing of the forward push
 constexpr float kCursorFade = 20.0f;      // per second: easing of the crosshair's colour
+constexpr float kOverDartAlpha = 0.3f;    // the crosshair's opacity over a landed dart
+constexpr float kDartClearance = 0.045f;  // share of the screen's height around a landed dart
 constexpr float kBoardRayLength = 10.0f;  // world units the board-range ray reaches
 
 }  // namespace
@@ -47,6 +50,28 @@ void PlayerController::OnCreate() {
   uiHits_.reserve(64);
 }
 
+void PlayerController::OnFirstActive() {
+  // After the dart pool and the match controller: the crosshair only notes
+  // where darts land.
+  if (subscribed_) return;
+  GameEventManager::onDartReachBoard.Subscribe(
+      GameEventManager::OnDartReachBoard::Of<&PlayerController::onDartReachBoard>(this));
+  subscribed_ = true;
+}
+
+void PlayerController::OnDestroy() {
+  if (subscribed_) {
+    GameEventManager::onDartReachBoard.Unsubscribe(
+        GameEventManager::OnDartReachBoard::Of<&PlayerController::onDartReachBoard>(this));
+    subscribed_ = false;
+  }
+  SingletonMono<PlayerController>::OnDestroy();
+}
+
+void PlayerController::onDartReachBoard(engine::SceneObject* dart, std::int32_t, FieldType, engine::MeshRenderer*) {
+  landedDarts_[nextLanded_++ % landedDarts_.size()] = dart;
+}
+
 void PlayerController::Config(engine::SceneObject* handObj, engine::SceneObject* dartSpawnTrans) {
   HandObj = handObj;
   DartSpawnTrans = dartSpawnTrans;
@@ -70,7 +95,7 @@ void PlayerController::OnFrame() {
   // No hand model: nothing to wait for between throws but the interval.
   const bool holding = !HandModelController || HandModelController->IsHoldingDart();
   const bool throwPossible = IsDartBoardRange(CuursorScreenPos.x, CuursorScreenPos.y) && holding;
-  FadeCursor(throwPossible, dt);
+  FadeCursor(throwPossible, throwPossible && IsOverLandedDart(), dt);
   if (throwPossible && CurPlayStatus == PlayStatus::Start) DecideThrow(now);
 }
 
@@ -146,13 +171,30 @@ void PlayerController::MoveHand(float deltaTime) {
   HandObj->transform().SetPosition(HandInitLoc + offset * kHandReach + engine::kForward * CurHandAngleOffset * kHandPush);
 }
 
-void PlayerController::FadeCursor(bool throwPossible, float deltaTime) {
+void PlayerController::FadeCursor(bool throwPossible, bool overDart, float deltaTime) {
   if (!CursorImage) return;
-  const engine::Color target{1.0f, 1.0f, 1.0f, throwPossible ? 1.0f : 0.0f};
+  // Over a dart that has landed the crosshair thins out, so the player sees
+  // the dart it would cover (the next dart aimed at the same spot).
+  const engine::Color target{1.0f, 1.0f, 1.0f, throwPossible ? (overDart ? kOverDartAlpha : 1.0f) : 0.0f};
   const float t = engine::Clamp01(deltaTime * kCursorFade);
   engine::Color& c = CursorImage->color;
   c = {engine::Lerp(c.r, target.r, t), engine::Lerp(c.g, target.g, t), engine::Lerp(c.b, target.b, t),
        engine::Lerp(c.a, target.a, t)};
+}
+
+bool PlayerController::IsOverLandedDart() const {
+  engine::Camera* camera = engine::Camera::Main(world());
+  if (!camera) return false;
+  const float clearance = kDartClearance * static_cast<float>(world().screenHeight());
+  for (const auto& obj : landedDarts_) {
+    // A dart taken off the board is inactive; one thrown again is in flight.
+    if (!obj || !obj->activeInHierarchy()) continue;
+    const Dart* dart = obj->Get<Dart>();
+    if (!dart || dart->currState != ArrowState::Stationay) continue;
+    const engine::vec3 at = camera->WorldToScreenPoint(obj->transform().position());
+    if (at.z > 0.0f && glm::length(engine::vec2(at) - CuursorScreenPos) <= clearance) return true;
+  }
+  return false;
 }
 
 void PlayerController::DecideThrow(float realTime) {
