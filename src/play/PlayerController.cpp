@@ -13,6 +13,7 @@
 #include "input/GestureListener.h"
 #include "game/GameEventManager.h"
 #include "play/Dart.h"
+#include "play/Factory.h"
 #include "play/HandController.h"
 
 namespace {
@@ -48,28 +49,6 @@ void PlayerController::OnCreate() {
     HandSprite = sheet->GetSprite("hand3");
   }
   uiHits_.reserve(64);
-}
-
-void PlayerController::OnFirstActive() {
-  // After the dart pool and the match controller: the crosshair only notes
-  // where darts land.
-  if (subscribed_) return;
-  GameEventManager::onDartReachBoard.Subscribe(
-      GameEventManager::OnDartReachBoard::Of<&PlayerController::onDartReachBoard>(this));
-  subscribed_ = true;
-}
-
-void PlayerController::OnDestroy() {
-  if (subscribed_) {
-    GameEventManager::onDartReachBoard.Unsubscribe(
-        GameEventManager::OnDartReachBoard::Of<&PlayerController::onDartReachBoard>(this));
-    subscribed_ = false;
-  }
-  SingletonMono<PlayerController>::OnDestroy();
-}
-
-void PlayerController::onDartReachBoard(engine::SceneObject* dart, std::int32_t, FieldType, engine::MeshRenderer*) {
-  landedDarts_[nextLanded_++ % landedDarts_.size()] = dart;
 }
 
 void PlayerController::Config(engine::SceneObject* handObj, engine::SceneObject* dartSpawnTrans) {
@@ -182,12 +161,14 @@ void PlayerController::FadeCursor(bool throwPossible, bool overDart, float delta
        engine::Lerp(c.a, target.a, t)};
 }
 
-bool PlayerController::IsOverLandedDart() const {
+bool PlayerController::IsOverLandedDart() {
+  // Looked up, not asked of the singleton: that would make a pool where there is none.
+  if (!dartPool_) dartPool_ = world().FindFirst<Factory>();
   engine::Camera* camera = engine::Camera::Main(world());
-  if (!camera) return false;
+  if (!dartPool_ || !camera) return false;
   const float clearance = kDartClearance * static_cast<float>(world().screenHeight());
-  for (const auto& obj : landedDarts_) {
-    // A dart taken off the board is inactive; one thrown again is in flight.
+  for (const auto& obj : dartPool_->usedObjects()) {
+    // A dart taken off the board is inactive; one in the air is not landed.
     if (!obj || !obj->activeInHierarchy()) continue;
     const Dart* dart = obj->Get<Dart>();
     if (!dart || dart->currState != ArrowState::Stationay) continue;

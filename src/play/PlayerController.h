@@ -10,7 +10,6 @@
 // crosshair fades in over the board and out elsewhere, and (Start only) a
 // push of the arm or a lifted finger throws a dart.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,19 +19,18 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
-#include "game/FieldType.h"
 #include "game/SingletonMono.h"
 #include "game/PlayStatus.h"
 #include "game/PlayerIndex.h"
 
 class ARInputController;
+class Factory;
 class GestureListener;
 class HandController;
 namespace engine {
 class Camera;
 class Canvas;
 class Graphic;
-class MeshRenderer;
 }  // namespace engine
 
 class PlayerController : public SingletonMono<PlayerController> {
@@ -92,9 +90,7 @@ class PlayerController : public SingletonMono<PlayerController> {
 
  protected:
   void OnCreate() override;
-  void OnFirstActive() override;
   void OnFrame() override;
-  void OnDestroy() override;
 
  private:
   void ToggleCursor(CursorStatus newStatus);
@@ -107,9 +103,7 @@ class PlayerController : public SingletonMono<PlayerController> {
   void MoveHand(float deltaTime);
   void FadeCursor(bool throwPossible, bool overDart, float deltaTime);
   // Whether a dart on the board shows within the crosshair's open middle.
-  bool IsOverLandedDart() const;
-  void onDartReachBoard(engine::SceneObject* dart, std::int32_t dartScore, FieldType fieldType,
-                        engine::MeshRenderer* dartFieldMesh);
+  bool IsOverLandedDart();
   void DecideThrow(float realTime);
   void Throw(float realTime);
 
@@ -139,8 +133,5 @@ class PlayerController : public SingletonMono<PlayerController> {
   float CurHandAngleOffset = 0.0f;  // world units; eased towards HandAngleOffset
   std::vector<engine::Graphic*> uiHits_;  // scratch of the pointer test, reserved once
   bool touchBeganInPlay_ = false;         // the first finger went down while aiming was shown
-  // The last darts that landed (a turn's worth and more), newest at nextLanded_ - 1.
-  std::array<engine::Ref<engine::SceneObject>, 4> landedDarts_;
-  std::size_t nextLanded_ = 0;
-  bool subscribed_ = false;
+  engine::Ref<Factory> dartPool_;  // the darts handed out, found on first need
 };
