@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes a picture of every phase of the game into a folder, at 16:9
 # (1280x720) and 9:16 (720x1280): the demo player goes through the menus into
-# a two-player match (splash, main menu, mode choice, tutorial, ready, fly-in,
+# a two-player match (splash, main menu, tutorial, mode choice, fly-in, ready,
 # play, a landing, replay, next player, switch player), and a single-player
 # match of three darts ends in the end show and the result.
 # Usage: tools/capture_phases.sh [folder] [darts executable]
@@ -15,9 +15,11 @@ darts=${2:-"$root/build/src/app/darts"}
 mkdir -p "$out"
 
 # Game times (seconds) of each phase in the demo player's runs.
-two_phases=(splash:1 main-menu:3 mode-choice:9 tutorial:15 ready:21 fly-in:23.5 play:27 landing:30.75 replay:38.5
-            next-player:43.5 switch-player:45.5)
-one_phases=(end-show:14.5 result:23)
+# (The set-up guide is up until 3.5 s; the mode's own throwing page follows
+# the mode choice, the countdown the fly-in.)
+two_phases=(splash:1 main-menu:5 tutorial:9 mode-choice:13 fly-in:23.5 ready:27 play:29 landing:30.75 replay:39.5
+            next-player:44.5 switch-player:48)
+one_phases=(end-show:14.5 result:18)
 
 shoot() {  # shoot NAME SIZE ARGS... PHASES...
   local name=$1 size=$2 args=$3

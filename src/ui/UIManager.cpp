@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "engine/Canvas.h"
+#include "engine/Control.h"
 #include "engine/Fields.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -286,6 +288,7 @@ bool UIManager::DispatchInput() {
 }
 
 std::int32_t UIManager::OptionAt(engine::vec2 screenPoint, engine::SceneObject*& screen) {
+  optionObject_ = nullptr;
   screen = nullptr;
   if (!canvas_ || canvas_->Raycast(screenPoint, hits_) == 0) return -1;
   for (engine::Graphic* hit : hits_) {
@@ -295,6 +298,7 @@ std::int32_t UIManager::OptionAt(engine::vec2 screenPoint, engine::SceneObject*&
       for (engine::SceneObject* s = o; s; s = s->parent())
         if (s->Get<UI_Base>()) {
           screen = s;
+          optionObject_ = o;
           return option->option;
         }
       return -1;
@@ -309,6 +313,7 @@ void UIManager::DispatchPointer() {
   UI_Base* screen = CurrentScreen();
   if (CurrentRow() != Row::Choice || !screen) {
     pressedOption_ = -1;
+    ShowPressed(nullptr);
     return;
   }
   const engine::InputState& in = world().input();
@@ -321,7 +326,10 @@ void UIManager::DispatchPointer() {
     const std::int32_t hovered = OptionAt(mouse, under);
     if (hovered >= 0 && under == &screen->object()) screen->SelectOption(hovered);
   }
-  if (in.touchCount() == 0) return;
+  if (in.touchCount() == 0) {
+    ShowPressed(nullptr);
+    return;
+  }
   const engine::Touch& touch = in.GetTouch(0);
   const std::int32_t option = OptionAt(touch.position, under);
   const bool onThisScreen = option >= 0 && under == &screen->object();
@@ -329,16 +337,37 @@ void UIManager::DispatchPointer() {
     // Touching an option selects it; lifting the finger on it confirms.
     pressedOption_ = onThisScreen ? option : -1;
     pressedScreen_ = onThisScreen ? under : nullptr;
+    ShowPressed(onThisScreen ? optionObject_ : nullptr);
     if (onThisScreen) screen->SelectOption(option);
     return;
   }
-  if (touch.phase != engine::TouchPhase::Ended) return;
+  if (touch.phase != engine::TouchPhase::Ended) {
+    // Pressed while the finger stays on the option it went down on.
+    const bool held = onThisScreen && option == pressedOption_ && pressedScreen_.get() == under;
+    ShowPressed(held ? optionObject_ : nullptr);
+    return;
+  }
+  ShowPressed(nullptr);
   const bool confirm = onThisScreen && option == pressedOption_ && pressedScreen_.get() == under;
   pressedOption_ = -1;
   pressedScreen_ = nullptr;
   if (!confirm) return;
   screen->SelectOption(option);
   screen->ConfirmButton();
+}
+
+void UIManager::ShowPressed(engine::SceneObject* face) {
+  if (pressedFace_.get() == face) return;
+  constexpr float kPressedScale = 0.95f;                              // of the option's size
+  constexpr engine::Color kPressedTint{0.78f, 0.78f, 0.84f, 1.0f};  // on its face
+  if (engine::SceneObject* was = pressedFace_.get()) {
+    if (engine::Image* image = was->Get<engine::Image>()) image->color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    if (engine::Control* control = was->Get<engine::Control>()) control->SetLocalScale(engine::vec3(1.0f));
+  }
+  pressedFace_ = face;
+  if (!face) return;
+  if (engine::Image* image = face->Get<engine::Image>()) image->color = kPressedTint;
+  if (engine::Control* control = face->Get<engine::Control>()) control->SetLocalScale(engine::vec3(kPressedScale));
 }
 
 std::int32_t UIManager::FindNotifyScore(std::int32_t score_left) const {

@@ -119,8 +119,12 @@ class UIManager : public SingletonMono<UIManager> {
   void ShowInputTutorial(MenuIdentifier menu);
   UI_Base* CurrentScreen() const;
   bool IsCurrent(MenuIdentifier id) const { return CurrentActiveUI && CurrentMenuIdentifier == id; }
-  // The option (and its screen) under a screen point, or -1.
+  // The option (and its screen) under a screen point, or -1; optionObject_
+  // is its control.
   std::int32_t OptionAt(engine::vec2 screenPoint, engine::SceneObject*& screen);
+  // The pressed look (a little smaller and darker) on the option a finger
+  // holds down; none takes it off again.
+  void ShowPressed(engine::SceneObject* face);
 
   std::shared_ptr<const engine::Sprite> confirmPicture_, leftPicture_, rightPicture_;
   engine::Ref<engine::Canvas> canvas_;
@@ -128,6 +132,8 @@ class UIManager : public SingletonMono<UIManager> {
   bool kDownInPlay_ = false;            // K went down while the play row applied
   std::int32_t pressedOption_ = -1;     // the option the first finger went down on
   engine::Ref<engine::SceneObject> pressedScreen_;
+  engine::Ref<engine::SceneObject> pressedFace_;   // the option showing the pressed look
+  engine::SceneObject* optionObject_ = nullptr;    // OptionAt's last find
   engine::vec2 lastMouse_{-1.0f};
 
  public:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameTypes.h"
+#include "engine/Control.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Text.h"
@@ -209,6 +210,36 @@ TEST_F(Screens, TheTapThatClosesThePauseScreenThrowsNoDart) {
   EXPECT_TRUE(player->IsPlaying());
   Wait(2.0);
   EXPECT_EQ(game->GetFireCount(), 0);
+}
+
+// A finger held on an option shows it pressed (smaller and darker) while it
+// stays on it; sliding off takes the look away, and so does lifting it.
+TEST_F(Screens, AHeldOptionLooksPressedWhileTheFingerStaysOnIt) {
+  PlayTwo();
+  game->onPauseGame();
+  Wait(0.5);  // the panel has opened
+  engine::SceneObject* face = world.Find("CanvasGame/PauseMenu/PauseBg/Back");
+  const auto pressed = [face] { return face->Get<engine::Control>()->localScale().x < 1.0f; };
+  const auto tinted = [face] { return face->Get<engine::Image>()->color.r < 1.0f; };
+  const engine::vec2 at = face->Get<engine::Control>()->ScreenRect().center();
+  world.input().TouchDown(0, at);
+  Frame();
+  EXPECT_TRUE(pressed());
+  EXPECT_TRUE(tinted());
+  Wait(0.2);
+  EXPECT_TRUE(pressed());
+  world.input().TouchMove(0, at + engine::vec2(0.0f, 400.0f));
+  Frame();
+  EXPECT_FALSE(pressed());
+  EXPECT_FALSE(tinted());
+  world.input().TouchMove(0, at);
+  Frame();
+  EXPECT_TRUE(pressed());
+  world.input().TouchUp(0, at);
+  Frame();
+  EXPECT_FALSE(pressed());
+  EXPECT_FALSE(tinted());
+  EXPECT_NE(ui->GetCurrentMenuIdentifier(), Menu::Pause);  // released on it: confirmed
 }
 
 TEST_F(Screens, OnlyTheOpenSwitchScreenHandsOver) {

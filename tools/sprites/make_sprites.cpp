@@ -20,16 +20,21 @@ using namespace tools;
 
 namespace {
 
+// The game's palette, shared with the venue: the players' blue and orange
+// of the figures' shirts and the darts' flights, dark walnut for panels
+// (the cabinet's wood) and brass for their edges.
 const Color kWhite = rgb(0xFFFFFF);
-const Color kInk = rgb(0x111827);  // outlines and shadows
-const Color kNavy = rgb(0x14213D);
-const Color kGold = rgb(0xFFD23F);
-const Color kAmber = rgb(0xF59E0B);
+const Color kInk = rgb(0x140E0A);    // outlines and shadows
+const Color kWalnut = rgb(0x2A1E17);  // panels, top
+const Color kWalnutDeep = rgb(0x140E0B);  // panels, bottom
+const Color kBrass = rgb(0xD9A955);  // panel edges
+const Color kGold = rgb(0xFFC86B);   // glows of the selection and the pop-up
+const Color kAmber = rgb(0xF2A122);  // player 2's orange, also the accents
 
 struct Theme { Color light, dark, glow; };
-const Theme kBlue{rgb(0x5AB0FF), rgb(0x1D5FD1), rgb(0x56CCF2)};
-const Theme kOrange{rgb(0xFFB054), rgb(0xE4572E), rgb(0xFFA94D)};
-const Theme kGrey{rgb(0x6B7390), rgb(0x394058), rgb(0x000000)};
+const Theme kBlue{rgb(0x62A3F2), rgb(0x1F63C6), rgb(0x4F9BFF)};    // player 1: #2f80e8 in the middle
+const Theme kOrange{rgb(0xF8BF5A), rgb(0xD7830E), rgb(0xFFB648)};  // player 2: #f2a122 in the middle
+const Theme kGrey{rgb(0x77706A), rgb(0x433D38), rgb(0x000000)};    // a plate not in turn
 
 Vec2 centreOf(const Canvas& c) { return {static_cast<float>(c.width()) / 2, static_cast<float>(c.height()) / 2}; }
 
@@ -44,7 +49,8 @@ void whiteWithEdge(Canvas& c, const Sdf& s, float edge) {
 Canvas crosshair() {
     Canvas c(128, 128);
     const Vec2 m = centreOf(c);
-    std::vector<Sdf> parts{ring(m, 33, 5), circle(m, 4.5f)};
+    // The middle is open: a dart that landed where the player aims shows through.
+    std::vector<Sdf> parts{ring(m, 33, 5)};
     for (float deg : {0.0f, 90.0f, 180.0f, 270.0f}) {
         parts.push_back(capsule(onCircle(m, 42, deg), onCircle(m, 58, deg), 6));
         parts.push_back(capsule(onCircle(m, 15, deg), onCircle(m, 23, deg), 4));
@@ -84,17 +90,17 @@ Canvas button() {
     c.glow(offset(body, {0, 3}), kInk.withAlpha(0.35f), 7);
     c.fill(body, vertical(kBlue.light, kBlue.dark, 8, 88));
     c.fill(intersect(grow(body, -4), roundRect({8, 8}, {304, 36}, 22)), kWhite.withAlpha(0.12f));
-    c.fill(subtract(body, grow(body, -3)), kWhite.withAlpha(0.45f));
+    c.fill(subtract(body, grow(body, -3)), kWhite.withAlpha(0.4f));
     return c;
 }
 
 Canvas buttonSelect() {
-    // Laid over a 304 x 80 button, centred: a glowing gold frame.
+    // Laid over a 304 x 80 button, centred: a glowing orange frame.
     Canvas c(344, 120);
     const Sdf inner = roundRect({20, 20}, {304, 80}, 26);
     const Sdf frame = subtract(grow(inner, 6), grow(inner, 1));
     c.glow(frame, kGold.withAlpha(0.7f), 12);
-    c.fill(frame, vertical(rgb(0xFFF1A8), kAmber, 14, 106));
+    c.fill(frame, vertical(rgb(0xFFE3A3), kAmber, 14, 106));
     return c;
 }
 
@@ -102,8 +108,8 @@ Canvas panel() {
     Canvas c(512, 320);
     const Sdf body = roundRect({8, 8}, {496, 304}, 30);
     c.glow(offset(body, {0, 4}), kInk.withAlpha(0.4f), 8);
-    c.fill(body, vertical(rgb(0x1E3A6E, 0.92f), rgb(0x111C36, 0.92f), 8, 312));
-    c.fill(subtract(body, grow(body, -2.5f)), kWhite.withAlpha(0.25f));
+    c.fill(body, vertical(kWalnut.withAlpha(0.93f), kWalnutDeep.withAlpha(0.93f), 8, 312));
+    c.fill(subtract(body, grow(body, -2.5f)), kBrass.withAlpha(0.7f));
     return c;
 }
 
@@ -118,7 +124,7 @@ Canvas chevron(bool right) {
 Canvas pauseIcon() {
     Canvas c(96, 96);
     const Vec2 m = centreOf(c);
-    c.fill(circle(m, 44), kNavy.withAlpha(0.75f));
+    c.fill(circle(m, 44), kWalnut.withAlpha(0.8f));
     c.fill(ring(m, 42, 4), kWhite);
     c.fill(unite(roundRect({32, 28}, {11, 40}, 4), roundRect({53, 28}, {11, 40}, 4)), kWhite);
     return c;
@@ -147,7 +153,9 @@ Sdf bust(Vec2 m, float r) {
     return unite(head, shoulders);
 }
 
-Canvas plate(const std::string& label, const Theme& t, bool active) {
+// A turn plate in the player's colour, its name left to the canvas (a
+// translated text laid on the plate's right part, x 88 to 256).
+Canvas plate(const Theme& t, bool active) {
     Canvas c(272, 96);
     const Sdf body = roundRect({12, 12}, {248, 72}, 22);
     if (active) c.glow(body, t.glow.withAlpha(0.65f), 11);
@@ -158,7 +166,6 @@ Canvas plate(const std::string& label, const Theme& t, bool active) {
     const Vec2 badge{50, 48};
     c.fill(circle(badge, 26), kWhite.withAlpha(active ? 0.95f : 0.45f));
     c.fill(bust(badge, 26), active ? t.dark : kGrey.dark);
-    c.fill(textCentred(label, {164, 48}, 24, 5), kWhite.withAlpha(active ? 1.0f : 0.55f));
     return c;
 }
 
@@ -166,7 +173,7 @@ Canvas hintBadge() {
     Canvas c(192, 192);
     const Sdf body = roundRect({8, 8}, {176, 176}, 34);
     c.glow(offset(body, {0, 3}), kInk.withAlpha(0.4f), 7);
-    c.fill(body, vertical(rgb(0x22365F, 0.92f), rgb(0x111C36, 0.92f), 8, 184));
+    c.fill(body, vertical(kWalnut.withAlpha(0.93f), kWalnutDeep.withAlpha(0.93f), 8, 184));
     c.fill(subtract(body, grow(body, -4)), kAmber);
     return c;
 }
@@ -247,17 +254,17 @@ Canvas scorePopup() {
     Canvas c(136, 72);
     const Sdf body = roundRect({12, 8}, {112, 56}, 28);
     c.glow(body, kGold.withAlpha(0.6f), 8);
-    c.fill(body, vertical(rgb(0xFFE27A), rgb(0xF59E0B), 8, 64));
+    c.fill(body, vertical(rgb(0xFFD27A), kAmber, 8, 64));
     c.fill(subtract(body, grow(body, -2.5f)), kWhite.withAlpha(0.8f));
     return c;
 }
 
 void distanceAtlas(const std::filesystem::path& out, bool& ok) {
     Atlas a;
-    a.add("player1", plate("PLAYER 1", kBlue, true));
-    a.add("player1_meixuan", plate("PLAYER 1", kGrey, false));
-    a.add("player2", plate("PLAYER 2", kOrange, true));
-    a.add("player2_meixuan", plate("PLAYER 2", kGrey, false));
+    a.add("player1", plate(kBlue, true));
+    a.add("player1_meixuan", plate(kGrey, false));
+    a.add("player2", plate(kOrange, true));
+    a.add("player2_meixuan", plate(kGrey, false));
     a.add("too_close", stanceHint(Stance::TooClose));
     a.add("too_far", stanceHint(Stance::TooFar));
     a.add("too_left", stanceHint(Stance::TooLeft));

@@ -16,10 +16,14 @@ import sys
 
 ATLAS = "SpriteAtlas/ButtonAtlas#"
 HUD = "SpriteAtlas/DistanceAtlas#"
+# The palette of the venue and the sprites: the players' blue and orange
+# (the figures' shirts, the darts' flights, the turn plates), warm cream for
+# secondary texts, the cabinet's dark walnut behind menus.
 WHITE = [1, 1, 1, 1]
-GOLD = [1.0, 0.82, 0.25, 1]
-SOFT = [0.82, 0.87, 0.96, 1]
-SHADE = [0.03, 0.05, 0.12, 0.72]
+GOLD = [0.949, 0.631, 0.133, 1]  # #f2a122, player 2's orange: titles and numbers
+SOFT = [0.93, 0.88, 0.8, 1]      # cream
+SHADE = [0.05, 0.035, 0.025, 0.7]
+PANEL = [0.08, 0.06, 0.045, 0.82]  # plain strips (hints, gesture row)
 
 CENTRE, LEFT, RIGHT = 4, 3, 5
 UPPER_LEFT, UPPER_CENTRE = 0, 1
@@ -95,7 +99,7 @@ def shade():
 def button(name, term, select_name, pos, option, selected, size=(330, 88), pulse=False):
     """An option: its face, its selection mark (enabled when selected) and its label.
     The face catches the pointer; MenuOption tells the menu manager which option it is."""
-    flash = [{"type": "ImageFlash", "Color1": [1, 1, 1, 1], "Color2": [1, 0.8, 0.35, 0.55]}] if pulse else None
+    flash = [{"type": "ImageFlash", "Color1": [1, 1, 1, 1], "Color2": [1, 0.75, 0.35, 0.55]}] if pulse else None
     mark = image(select_name, ATLAS + "button_select", size=(size[0] + 24, size[1] + 24), enabled=selected,
                  extra=flash)
     label = text("Label", term, size=(size[0] - 24, size[1]), font=34)
@@ -104,7 +108,8 @@ def button(name, term, select_name, pos, option, selected, size=(330, 88), pulse
 
 
 def hint(term, pos, width=900, font=24, color=SOFT, name="Hint"):
-    return text(name, term, pos=pos, size=(width, 40), font=font, color=color)
+    # Room for two lines: the longer languages wrap the gesture hints.
+    return text(name, term, pos=pos, size=(width, 56), font=font, color=color)
 
 
 # ---- the menus ---------------------------------------------------------------
@@ -128,14 +133,14 @@ def mode_menu():
                               "ButtonSingle": "CanvasGame/ModeMenu/Panel/ButtonSingle",
                               "ButtonTwo": "CanvasGame/ModeMenu/Panel/ButtonTwo"}], [
         shade(),
-        image("Panel", ATLAS + "panel_bg", size=(960, 460), children=[
-            text("Title", "ModeTitleText", pos=(0, 160), size=(800, 70), font=52, color=GOLD),
+        image("Panel", ATLAS + "panel_bg", size=(960, 480), children=[
+            text("Title", "ModeTitleText", pos=(0, 165), size=(800, 70), font=52, color=GOLD),
             single, two,
             text("SingleRule", "SinglePlayerRuleText", pos=(-210, -100), size=(360, 110), font=22, color=SOFT),
             text("TwoRule", "TwoPlayersRuleText", pos=(210, -100), size=(360, 110), font=22, color=SOFT),
             image("ArrowLeft", ATLAS + "arrow_left", pos=(-445, 10), size=(56, 56), color=SOFT),
             image("ArrowRight", ATLAS + "arrow_right", pos=(445, 10), size=(56, 56), color=SOFT),
-            hint("ChooseConfirmHintText", (0, -190), width=880, font=22),
+            hint("ChooseConfirmHintText", (0, -192), width=880, font=21),
         ]),
     ])
 
@@ -168,10 +173,10 @@ def switch_menu():
     return full("SwitchPlayerMenu", [{"type": "UI_SwitchPlayer",
                                       "PlayerText": "CanvasGame/SwitchPlayerMenu/SwitchBg/PlayerText",
                                       "SwitchBg": "CanvasGame/SwitchPlayerMenu/SwitchBg"}], [
-        image("SwitchBg", ATLAS + "panel_bg", size=(640, 250), children=[
-            text("Turn", "NextTurnText", pos=(0, 70), size=(580, 50), font=30, color=SOFT),
-            text("PlayerText", None, "Player 2", pos=(0, 0), size=(580, 90), font=72, color=GOLD),
-            hint("SwitchHintText", (0, -80), width=600, font=22),
+        image("SwitchBg", ATLAS + "panel_bg", size=(660, 270), children=[
+            text("Turn", "NextTurnText", pos=(0, 80), size=(580, 50), font=30, color=SOFT),
+            text("PlayerText", None, "Player 2", pos=(0, 10), size=(580, 90), font=72, color=GOLD),
+            hint("SwitchHintText", (0, -82), width=620, font=22),
         ]),
     ])
 
@@ -207,8 +212,8 @@ def pause_menu():
 
 
 def result_menu():
-    again = button("PlayAgain", "PlayAgainText", "ButtonContinueSelect", (-200, -170), 0, True, size=(340, 84))
-    back = button("Back", "BackText", "ButtonBackSelect", (200, -170), 1, False, size=(340, 84))
+    again = button("PlayAgain", "PlayAgainText", "ButtonContinueSelect", (-200, -160), 0, True, size=(340, 84))
+    back = button("Back", "BackText", "ButtonBackSelect", (200, -160), 1, False, size=(340, 84))
 
     def winner(n):
         return group("PlayMode2Info_Winner%d" % n, [
@@ -236,7 +241,7 @@ def result_menu():
             ], pos=(0, 20), size=(700, 240), active=False),
             group("PlayMode2Info", [winner(1), winner(2)], pos=(0, 10), size=(700, 240), active=False),
             again, back,
-            hint("ChooseConfirmHintText", (0, -240), width=880, font=20),
+            hint("ChooseConfirmHintText", (0, -232), width=880, font=20),
         ]),
     ])
 
@@ -254,9 +259,12 @@ def play_menu():
     scores = base + "Scores/"
 
     def score_row(n, y):
+        # The plate's name is a translated text on its right part (the
+        # sprite's x 88 to 256 of 272, drawn at 170 wide).
+        name = text("Name", "Player%dText" % n, pos=(22, 0), size=(104, 40), font=20)
         return group("Player%d_ScorePanel" % n, [
             image("Player%d_ScoreImage" % n, HUD + ("player1" if n == 1 else "player2_meixuan"),
-                  pos=(0, 0), size=(170, 60), anchor=(0, 0.5), pivot=(0, 0.5)),
+                  pos=(0, 0), size=(170, 60), anchor=(0, 0.5), pivot=(0, 0.5), children=[name]),
             text("Player%d_Score" % n, None, "301", pos=(182, 0), size=(130, 60), font=46, align=LEFT,
                  anchor=(0, 0.5), pivot=(0, 0.5)),
         ], pos=(0, y), size=(320, 60), anchor=(0, 1), pivot=(0, 0.5))
@@ -282,7 +290,7 @@ def play_menu():
 
     count_panel = counter("CountPanel", "HitsText", "Hit_Count_Text", "0", True)
     round_panel = counter("RoundPanel", "RoundText", "Round_Count", "1", False)
-    tutorial_panel = image("Tutorial_Panel", color=[0.03, 0.05, 0.12, 0.6], pos=(0, 24), size=(900, 96),
+    tutorial_panel = image("Tutorial_Panel", color=PANEL, pos=(0, 24), size=(900, 96),
                            anchor=(0.5, 0), pivot=(0.5, 0), active=False, children=[
                                image("Throw", "UI/Tutorial/throw_1", pos=(-390, 0), size=(90, 90), extra=[{
                                    "type": "TutorialNotifier", "ClipInterval": 0.45,
@@ -324,7 +332,7 @@ def setup_menu():
     return obj("SetupMenu", [place({"type": "Control"}, stretch=((0, 0), (1, 1)), size=(0, 0)),
                              {"type": "SetupUIManager", "PhoneSetupUI": "CanvasGame/SetupMenu/PhoneSetupUI",
                               "TutorialDelayTime": 0.4}], [
-        image("PhoneSetupShade", color=[0.03, 0.05, 0.12, 0.9], stretch=((0, 0), (1, 1)), size=(0, 0)),
+        image("PhoneSetupShade", color=[0.05, 0.035, 0.025, 0.9], stretch=((0, 0), (1, 1)), size=(0, 0)),
         image("PhoneSetupUI", ATLAS + "panel_bg", pos=(0, -40), size=(820, 300), active=False, children=[
             text("Title", "SetupTitleText", pos=(0, 95), size=(760, 56), font=40, color=GOLD),
             text("Text", "SetupText", pos=(0, 10), size=(740, 100), font=26),
@@ -341,13 +349,13 @@ def input_tutorial():
         x = (i - 1) * 300
         items.append(image("Icon%d" % i, sprite, pos=(x - 100, 0), size=(54, 54)))
         items.append(text("Text%d" % i, term, pos=(x + 30, 0), size=(210, 44), font=20, color=SOFT, align=LEFT))
-    return image("InputTutorialMenu", color=[0.03, 0.05, 0.12, 0.55], pos=(0, 12), size=(960, 64),
+    return image("InputTutorialMenu", color=PANEL, pos=(0, 12), size=(960, 64),
                  anchor=(0.5, 0), pivot=(0.5, 0), active=False, children=items)
 
 
 def input_shape():
     """The gesture hint: which menu gesture is being made, and how far."""
-    return image("InputShape", color=[0.03, 0.05, 0.12, 0.7], pos=(-16, 90), size=(128, 128), anchor=(1, 0),
+    return image("InputShape", color=PANEL, pos=(-16, 90), size=(128, 128), anchor=(1, 0),
                  pivot=(1, 0), active=False, children=[
                      image("InputShapeProgress", ATLAS + "CursorProgress", size=(124, 124), color=GOLD, fill=(3, 0.0)),
                      image("InputShapeBody", "UI/Tutorial/confirm", size=(94, 94)),
@@ -357,7 +365,7 @@ def input_shape():
 def distance_hints():
     """Where to stand: one panel per hint, shown by the distance notifier."""
     def panel(name, sprite, term):
-        return image(name, color=[0.03, 0.05, 0.12, 0.78], size=(560, 120), active=False, children=[
+        return image(name, color=PANEL, size=(560, 120), active=False, children=[
             image("Picture", HUD + sprite, pos=(-210, 0), size=(100, 100)),
             text("Text", term, pos=(60, 0), size=(400, 100), font=30, align=LEFT),
         ])
@@ -375,7 +383,7 @@ def distance_hints():
 def cursor_effect(cursor):
     """The hand cursor pulses while it is held still in play."""
     behaviours = [b for b in cursor["behaviours"] if b["type"] != "CursorEffect"]
-    behaviours.append({"type": "CursorEffect", "FlashColor1": [1, 1, 1, 1], "FlashColor2": [1.0, 0.82, 0.25, 1],
+    behaviours.append({"type": "CursorEffect", "FlashColor1": [1, 1, 1, 1], "FlashColor2": GOLD,
                        "DetectFlashTime": 0.6, "DetectFlashOffset": 2.0, "FlashSpeed": 8.0,
                        "FlashScale": [1.2, 1.2, 1], "NormalScale": [1, 1, 1]})
     return dict(cursor, behaviours=behaviours)
