@@ -212,8 +212,8 @@ def pause_menu():
 
 
 def result_menu():
-    again = button("PlayAgain", "PlayAgainText", "ButtonContinueSelect", (-200, -160), 0, True, size=(340, 84))
-    back = button("Back", "BackText", "ButtonBackSelect", (200, -160), 1, False, size=(340, 84))
+    again = button("PlayAgain", "PlayAgainText", "ButtonContinueSelect", (-200, -148), 0, True, size=(340, 84))
+    back = button("Back", "BackText", "ButtonBackSelect", (200, -148), 1, False, size=(340, 84))
 
     def winner(n):
         return group("PlayMode2Info_Winner%d" % n, [
@@ -241,7 +241,7 @@ def result_menu():
             ], pos=(0, 20), size=(700, 240), active=False),
             group("PlayMode2Info", [winner(1), winner(2)], pos=(0, 10), size=(700, 240), active=False),
             again, back,
-            hint("ChooseConfirmHintText", (0, -232), width=880, font=20),
+            hint("ChooseConfirmHintText", (0, -222), width=880, font=20),
         ]),
     ])
 
