@@ -4,7 +4,9 @@
 // brings the camera and the pose model when the player asks for them.
 //
 // The address's query passes options to the game: ?start=single&body=demo
-// &lang=zh_CN&seed=7&frames=600 (see darts --help).
+// &lang=zh_CN&seed=7&frames=600 (see darts --help); the page's own:
+// autostart=1 (or =camera) starts without the tap, poseWorkers=N (1-4, 2 by
+// default), pose=gpu runs the pose model on WebGL instead of the processor.
 'use strict';
 
 const page = {
@@ -12,8 +14,10 @@ const page = {
   started: false,
   paused: false,
   module: null,
-  poseFrames: 0,   // camera frames the pose model answered
-  posePeople: 0,   // of those, frames in which it found a person
+  poseFrames: 0,   // camera frames whose landmarks went to the game
+  posePeople: 0,   // of those, frames in which the model found a person
+  poseStarted: 0,  // the page's clock at the first of them (ms)
+  camera: null,    // the camera's video, once it is on
 };
 window.darts = page;
 
@@ -46,7 +50,7 @@ function print(line) {
 function gameArguments() {
   const args = [];
   const pass = { start: '--start', body: '--body', lang: '--language', seed: '--seed', frames: '--frames',
-    scene: '--scene' };
+    scene: '--scene', msaa: '--msaa' };
   for (const [key, flag] of Object.entries(pass)) {
     if (query.has(key)) args.push(flag, query.get(key));
   }
@@ -112,6 +116,8 @@ function start(withCamera) {
   $('screen').style.display = 'none';
   $('fullscreen').style.display = document.fullscreenEnabled ? 'block' : 'none';
   const args = gameArguments();
+  // The camera chosen: the body is the camera's, unless the address says otherwise.
+  if (withCamera && !query.has('body')) args.push('--body', 'camera');
   print(`page: starting darts ${args.join(' ')}`);
   try {
     page.module.callMain(args);
@@ -151,6 +157,28 @@ $('fullscreen').addEventListener('click', () => {
 
 // ---- The camera and the pose model -------------------------------------
 
+// Pixels across the camera frame the page reads: the AR view's picture and
+// the pose model's input (the model scales it to 256 anyway). Smaller
+// frames cost the reading, the copy and the model's input less.
+const FRAME_WIDTH = 320;
+// Pose models in workers, handed camera frames in turn: on a processor one
+// model answers about every other camera frame, two keep up with 12 or more.
+const POSE_WORKERS = Math.max(1, Math.min(4, Number(query.get('poseWorkers')) || 2));
+
+const camera = {
+  stream: null,
+  video: null,
+  canvas: null,    // the frame, FRAME_WIDTH across
+  context: null,
+  picture: 0,      // the picture's buffer in the game's memory
+  pictureBytes: 0,
+  landmarks: 0,    // the landmarks' buffer in the game's memory
+  frame: 0,        // camera frames read
+  newest: 0,       // the newest frame whose landmarks went to the game
+  workers: [],
+  stopped: false,
+};
+
 async function startCamera() {
   if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) {
     notice('This page cannot use a camera here (it needs HTTPS or localhost): playing by touch.', 10);
@@ -168,74 +196,144 @@ async function startCamera() {
     print(`page: no camera: ${why}; playing by touch`);
     return;
   }
-  const video = $('camera');
+  // The video is not in the page: the game draws its picture behind the
+  // board (mirrored, as a front camera is expected to be), so the browser
+  // composites nothing extra.
+  const video = document.createElement('video');
+  video.muted = true;
+  video.playsInline = true;
   video.srcObject = stream;
-  video.style.display = 'block';
+  camera.stream = stream;
+  camera.video = video;
+  page.camera = video;
   await video.play().catch(() => {});
-  for (const track of stream.getVideoTracks()) {
-    track.addEventListener('ended', () => {
-      video.style.display = 'none';
-      notice('The camera stopped (its permission was taken back or it was unplugged). Playing by touch.', 10);
-      print('page: the camera stopped; playing by touch');
-      if (page.module) page.module._darts_pose_landmarks(0, 0, 4 / 3, performance.now());
-      stopPose();
-    });
-  }
-  startPose(video);
+  for (const track of stream.getVideoTracks()) track.addEventListener('ended', cameraEnded);
+  print(`page: camera on (${video.videoWidth}x${video.videoHeight})`);
+  startPose();
+  readFrames();
 }
 
-// The pose model runs in a worker so that the game keeps its frame rate:
-// each camera frame goes to the worker as a bitmap, its landmarks come back
-// and go into the game's memory through darts_pose_landmarks.
-let worker = null;
-let busy = false;
-let poseTimer = 0;
-function startPose(video) {
-  try {
-    worker = new Worker('pose-worker.js');
-  } catch (e) {
-    notice('The pose model could not start: playing by touch.');
-    return;
+// The camera taken away mid-match (permission revoked, unplugged): nobody in
+// view, no picture, and the game plays on by touch.
+function cameraEnded() {
+  if (camera.stopped) return;
+  camera.stopped = true;
+  notice('The camera stopped (its permission was taken back or it was unplugged). Playing by touch.', 10);
+  print('page: the camera stopped; playing by touch');
+  stopPose();
+  const module = page.module;
+  if (module) {
+    module._darts_pose_landmarks(0, 0, 4 / 3, performance.now());
+    module._darts_camera_picture(0, 0, 0);
   }
+}
+
+// Each new camera frame: scaled once to FRAME_WIDTH, its pixels go into the
+// game as the AR view's picture and, when a model is free, to that model.
+function readFrames() {
+  const video = camera.video;
+  const next = () => {
+    if (camera.stopped) return;
+    if (video.requestVideoFrameCallback) video.requestVideoFrameCallback((now, meta) => onFrame(meta.captureTime || now));
+    else setTimeout(() => onFrame(performance.now()), 1000 / 30);
+  };
+  const onFrame = (capturedAt) => {
+    if (!camera.stopped && !page.paused && video.videoWidth > 0) frameToGame(Math.min(capturedAt, performance.now()));
+    next();
+  };
+  next();
+}
+
+function frameToGame(capturedAt) {
+  const video = camera.video;
+  const module = page.module;
+  if (!module) return;
+  const width = Math.min(FRAME_WIDTH, video.videoWidth);
+  const height = Math.max(1, Math.round((width * video.videoHeight) / video.videoWidth));
+  if (!camera.canvas || camera.canvas.width !== width || camera.canvas.height !== height) {
+    camera.canvas = document.createElement('canvas');
+    camera.canvas.width = width;
+    camera.canvas.height = height;
+    camera.context = camera.canvas.getContext('2d', { willReadFrequently: true });
+  }
+  camera.context.drawImage(video, 0, 0, width, height);
+  camera.frame += 1;
+  const frame = camera.frame;
+  const aspect = video.videoWidth / video.videoHeight;
+
+  // The picture, top row first, into the game's memory.
+  const bytes = width * height * 4;
+  if (camera.pictureBytes !== bytes) {
+    if (camera.picture) module._free(camera.picture);
+    camera.picture = module._malloc(bytes);
+    camera.pictureBytes = bytes;
+  }
+  module.HEAPU8.set(camera.context.getImageData(0, 0, width, height).data, camera.picture);
+  module._darts_camera_picture(camera.picture, width, height);
+
+  const worker = camera.workers.find((w) => w.ready && !w.busy);
+  if (!worker) return;
+  worker.busy = true;
+  createImageBitmap(camera.canvas).then((bitmap) => {
+    worker.postMessage({ kind: 'frame', bitmap, frame, capturedAt, aspect }, [bitmap]);
+  }, () => { worker.busy = false; });
+}
+
+// The pose models run in workers so that the game keeps its frame rate:
+// each camera frame goes to a free worker as a bitmap, its landmarks come
+// back and go into the game's memory through darts_pose_landmarks. With two
+// workers the answers can come out of order: one older than the newest
+// already given is dropped.
+function startPose() {
   const values = 33 * 7;
-  let pointer = 0;
-  worker.onmessage = (event) => {
-    const m = event.data;
-    if (m.kind === 'error') {
-      notice(`The pose model could not run (${m.text}): playing by touch.`, 10);
-      print(`page: pose model: ${m.text}`);
-      stopPose();
+  let failed = false;
+  for (let i = 0; i < POSE_WORKERS; i++) {
+    let worker;
+    try {
+      worker = new Worker('pose-worker.js');
+    } catch (e) {
+      notice('The pose model could not start: playing by touch.');
+      print(`page: pose model: no worker (${e})`);
       return;
     }
-    if (m.kind === 'ready') print('page: pose model ready');
-    if (m.kind !== 'landmarks') return;
-    busy = false;
-    const module = page.module;
-    if (!module) return;
-    if (!pointer) pointer = module._malloc(values * 4);
-    const count = m.values ? m.values.length : 0;
-    if (count) module.HEAPF32.set(m.values, pointer / 4);
-    module._darts_pose_landmarks(pointer, count, m.aspect, m.capturedAt);
-    page.poseFrames += 1;
-    if (count) page.posePeople += 1;
-  };
-  worker.postMessage({ kind: 'start', base: new URL('pose/', location.href).href });
-  const send = async () => {
-    if (!worker) return;
-    if (!busy && video.readyState >= 2 && !page.paused) {
-      busy = true;
-      const bitmap = await createImageBitmap(video);
-      worker.postMessage({ kind: 'frame', bitmap, capturedAt: performance.now(),
-        aspect: video.videoWidth / Math.max(1, video.videoHeight) }, [bitmap]);
-    }
-    poseTimer = setTimeout(send, 15);
-  };
-  send();
+    worker.ready = false;
+    worker.busy = false;
+    worker.onmessage = (event) => {
+      const m = event.data;
+      if (m.kind === 'error') {
+        if (!failed) {
+          notice(`The pose model could not run (${m.text}): playing by touch.`, 10);
+          print(`page: pose model: ${m.text}`);
+        }
+        failed = true;
+        stopPose();
+        return;
+      }
+      if (m.kind === 'ready') {
+        worker.ready = true;
+        if (camera.workers.every((w) => w.ready)) print(`page: pose model ready (${camera.workers.length} workers)`);
+        return;
+      }
+      if (m.kind !== 'landmarks') return;
+      worker.busy = false;
+      const module = page.module;
+      if (!module || m.frame <= camera.newest) return;
+      camera.newest = m.frame;
+      if (!camera.landmarks) camera.landmarks = module._malloc(values * 4);
+      const count = m.values ? m.values.length : 0;
+      if (count) module.HEAPF32.set(m.values, camera.landmarks / 4);
+      module._darts_pose_landmarks(camera.landmarks, count, m.aspect, m.capturedAt);
+      page.poseFrames += 1;
+      if (count) page.posePeople += 1;
+      if (page.poseFrames === 1) page.poseStarted = performance.now();
+    };
+    worker.postMessage({ kind: 'start', base: new URL('pose/', location.href).href, gpu: query.get('pose') === 'gpu' });
+    camera.workers.push(worker);
+  }
 }
 function stopPose() {
-  clearTimeout(poseTimer);
-  if (worker) worker.terminate();
-  worker = null;
+  for (const worker of camera.workers) worker.terminate();
+  camera.workers = [];
 }
 
 load();

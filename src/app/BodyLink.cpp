@@ -16,6 +16,10 @@
 #include "ar/LiveSource.h"
 #include "ar/camera/CameraTracking.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "app/PoseInbox.h"
+#include "ar/LiveSource.h"
+#endif
 
 namespace ar::camera {
 #if !DARTS_WITH_CAMERA
@@ -70,6 +74,12 @@ struct BodyLink::State {
     }
 #if DARTS_WITH_CAMERA
     if (camera) session->SetSource(std::make_unique<ar::LiveSource>(camera->Mailbox()));
+#endif
+#ifdef __EMSCRIPTEN__
+    // In the browser the page runs the camera and its pose model: the same
+    // live source takes their landmarks from the page's inbox.
+    if (options.body == BodySource::Camera)
+      session->SetSource(std::make_unique<ar::LiveSource>(PoseInbox::Instance().Mailbox()));
 #endif
     if (!options.recordBody.empty()) {
       auto recorder = std::make_unique<ar::RecordingSource>(session->TakeSource(), options.recordBody, recordStarted);
@@ -133,6 +143,8 @@ std::unique_ptr<BodyLink> BodyLink::Connect(engine::World& world, const Options&
           engine::Log::Write(n.problem ? engine::LogLevel::Warning : engine::LogLevel::Info, "darts: " + n.text);
       });
     }
+#elif defined(__EMSCRIPTEN__)
+    engine::Log::Info("darts: the body comes from the page's camera");
 #else
     engine::Log::Warning("darts: --body camera: this build has no live camera (Boost.Beast was not found): "
                          "run scripts/install-deps.sh and build again; playing on with keys and mouse");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -11,10 +12,14 @@
 #include <emscripten.h>
 #endif
 
+#include "app/ArView.h"
 #include "app/BodyLink.h"
 #include "app/FrameTimes.h"
 #include "app/GameWorld.h"
 #include "app/Loops.h"
+#ifdef __EMSCRIPTEN__
+#include "app/PoseInbox.h"
+#endif
 #include "desktop/AudioDevice.h"
 #include "desktop/CameraPicture.h"
 #include "desktop/InputBridge.h"
@@ -101,6 +106,8 @@ struct DesktopRun {
   std::unique_ptr<BodyLink> body;
   std::unique_ptr<desktop::CameraPicture> picture;
   std::vector<std::uint8_t> jpeg;
+  std::uint64_t pageCameraSeen = 0;  // the page's camera pictures taken (in the browser)
+  ArView arView;
   FrameTimes times;
   int frame = 0;
   bool shot = false;
@@ -145,7 +152,18 @@ struct DesktopRun {
     world->Step(delta);
     // 3. Render (the newest camera picture behind the scene), 4. audio.
     if (body->TakePicture(jpeg)) picture->update(jpeg);
-    if (picture->valid()) scene->setBackdrop(picture->backdrop(in.size));
+#ifdef __EMSCRIPTEN__
+    // In the browser the page reads the camera; none when it went away.
+    if (const CameraFrame* p = PoseInbox::Instance().TakePicture(pageCameraSeen)) {
+      if (p->width > 0 && options.cameraView) {
+        picture->updateRgba(p->rgba.data(), p->width, p->height);
+      } else {
+        picture->clear();
+      }
+    }
+#endif
+    scene->setBackdrop(picture->valid() ? std::optional(picture->backdrop(in.size)) : std::nullopt);
+    arView.Show(*world, picture->valid());
     scene->render(*world, in.size);
     sound->sync(*world);
     // Screenshots are read before the swap, while the frame is still there.

@@ -18,6 +18,13 @@ bool CameraPicture::update(std::span<const std::uint8_t> jpeg) {
     return false;
   stbi_uc* rgba = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
   if (rgba == nullptr) return false;
+  const bool ok = updateRgba(rgba, w, h);
+  stbi_image_free(rgba);
+  return ok;
+}
+
+bool CameraPicture::updateRgba(const std::uint8_t* rgba, int w, int h) {
+  if (rgba == nullptr || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
   if (texture_.valid() && texture_.size() == glm::ivec2(w, h)) {
     // GL order: row 0 is the bottom row, so the rows are turned over.
     flipped_.resize(static_cast<std::size_t>(w) * h * 4);
@@ -27,7 +34,6 @@ bool CameraPicture::update(std::span<const std::uint8_t> jpeg) {
   } else {
     texture_ = Texture::fromRgba(w, h, rgba, {false, true, false});
   }
-  stbi_image_free(rgba);
   return true;
 }
 

@@ -21,6 +21,11 @@ class CameraPicture {
   // Decodes one JPEG and makes it the picture; false (the old picture
   // stays) when the bytes are not a picture of a sensible size.
   bool update(std::span<const std::uint8_t> jpeg);
+  // The same from pixels already decoded (the browser's camera): `rgba` holds
+  // width*height*4 bytes, top row first; false when the size is not sensible.
+  bool updateRgba(const std::uint8_t* rgba, int width, int height);
+  // No picture any more (the camera went away).
+  void clear() { texture_ = Texture(); }
 
   bool valid() const { return texture_.valid(); }
   const Texture& texture() const { return texture_; }

@@ -3,13 +3,33 @@
 #include <SDL.h>
 #include "desktop/Gl.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
 namespace desktop {
+#ifdef __EMSCRIPTEN__
+namespace {
+// WebGL names itself "WebKit WebGL"; the device behind it (a GPU, or a
+// software renderer such as SwiftShader) only through this extension, where
+// the browser offers it. An empty string otherwise; freed by the caller.
+// clang-format off
+EM_JS(char*, UnmaskedWebGlRenderer, (), {
+  var gl = typeof GLctx !== "undefined" ? GLctx : null;
+  var info = gl ? gl.getExtension("WEBGL_debug_renderer_info") : null;
+  var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
+  var size = lengthBytesUTF8(name) + 1;
+  var text = _malloc(size);
+  stringToUTF8(name, text, size);
+  return text;
+});
+// clang-format on
+}  // namespace
+#endif
 
 namespace {
 
@@ -230,6 +250,12 @@ std::string Window::videoDriver() const {
 }
 
 std::string Window::glRenderer() const {
+#ifdef __EMSCRIPTEN__
+  char* unmasked = UnmaskedWebGlRenderer();
+  std::string device = unmasked != nullptr ? unmasked : "";
+  std::free(unmasked);
+  if (!device.empty()) return device;
+#endif
   const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return s != nullptr ? s : "";
 }
