@@ -1,6 +1,9 @@
 #include "ar/LiveSource.h"
 
+#include <string>
+
 #include "ar/BodyAction.h"
+#include "engine/Log.h"
 
 namespace ar {
 
@@ -37,7 +40,11 @@ void LiveSource::Sample(double now, std::vector<BodyObservation>& out) {
     if (MapPoseToSkeleton(frame_, options_.mapping, mapped_))
       for (const auto& entry : mapped_) placed = placed || entry.sample.valid3D;
     if (placed) {
-      if (status_ == LiveStatus::NoBody) ++person_;
+      if (status_ == LiveStatus::NoBody) {
+        ++person_;
+        // Once a person, not once a frame: the player learns the camera sees them.
+        engine::Log::Info("body: the camera sees a person (" + std::to_string(person_) + ")");
+      }
       skeleton_ = mapped_;
       status_ = LiveStatus::Tracking;
       lastFresh_ = now;
@@ -50,7 +57,10 @@ void LiveSource::Sample(double now, std::vector<BodyObservation>& out) {
     status_ = LiveStatus::Lost;
     lostSince_ = now;
   }
-  if (status_ == LiveStatus::Lost && now - lostSince_ > options_.lostGrace) status_ = LiveStatus::NoBody;
+  if (status_ == LiveStatus::Lost && now - lostSince_ > options_.lostGrace) {
+    status_ = LiveStatus::NoBody;
+    engine::Log::Info("body: the camera's person left the view");
+  }
   if (status_ == LiveStatus::NoBody) return;
 
   BodyObservation obs;

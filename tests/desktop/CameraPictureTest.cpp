@@ -106,4 +106,39 @@ TEST_F(CameraPictureTest, BytesThatAreNoPictureChangeNothing) {
   EXPECT_EQ(picture->texture().size(), glm::ivec2(64, 48));
 }
 
+// The browser's camera hands pixels, top row first: the top of the picture is
+// the top of the view, for the first picture and for the next of its size.
+TEST_F(CameraPictureTest, PixelsFromThePageStandTheRightWayUpAndCanBeTakenAway) {
+  const int w = 8, h = 6;
+  const auto pixels = [w, h](glm::u8vec4 top, glm::u8vec4 bottom) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const glm::u8vec4 c = y < h / 2 ? top : bottom;
+        rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+      }
+    return rgba;
+  };
+  const int full = static_cast<int>(255 * desktop::CameraPicture::kShade);
+  for (const auto& [top, bottom] : {std::pair{glm::u8vec4(0, 255, 0, 255), glm::u8vec4(255, 0, 0, 255)},
+                                    std::pair{glm::u8vec4(0, 0, 255, 255), glm::u8vec4(0, 255, 0, 255)}}) {
+    ASSERT_TRUE(picture->updateRgba(pixels(top, bottom).data(), w, h));
+    world.Step(0.016f);
+    scene->setBackdrop(picture->backdrop(size));
+    scene->render(world, size);
+    const desktop::Image img = renderer->readPixels();
+    const glm::u8vec4 shadedTop(top.r * full / 255, top.g * full / 255, top.b * full / 255, 255);
+    const glm::u8vec4 shadedBottom(bottom.r * full / 255, bottom.g * full / 255, bottom.b * full / 255, 255);
+    // (at() counts y up from the bottom of the view.)
+    EXPECT_TRUE(near(at(img, size.x / 2, size.y * 4 / 5), shadedTop, 40)) << at(img, size.x / 2, size.y * 4 / 5);
+    EXPECT_TRUE(near(at(img, size.x / 2, size.y / 5), shadedBottom, 40)) << at(img, size.x / 2, size.y / 5);
+  }
+  EXPECT_FALSE(picture->updateRgba(nullptr, w, h));
+  EXPECT_FALSE(picture->updateRgba(pixels({}, {}).data(), 0, h));
+  EXPECT_FALSE(picture->updateRgba(pixels({}, {}).data(), w, desktop::CameraPicture::kMaxSide + 1));
+  EXPECT_TRUE(picture->valid());
+  picture->clear();
+  EXPECT_FALSE(picture->valid());
+}
+
 }  // namespace
