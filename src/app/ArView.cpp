@@ -13,13 +13,9 @@ void ArView::Show(engine::World& world, bool cameraPicture) {
   hidden_ = cameraPicture;
   engine::SceneObject* venue = world.Find(kVenue);
   if (venue == nullptr || venue->parent() != nullptr) return;
-  for (std::size_t i = 0; i < venue->ChildCount(); ++i) {
-    const engine::SceneObject* part = venue->Child(i);
-    if (part->name() == kKept) continue;
-    renderers_.clear();
-    part->GetAllInChildren(renderers_, true);
-    for (engine::MeshRenderer* r : renderers_) r->SetEnabled(!cameraPicture);
-  }
+  renderers_.clear();
+  venue->GetAllInChildren(renderers_, true);
+  for (engine::MeshRenderer* r : renderers_) r->SetEnabled(!cameraPicture);
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // The AR view on the game scene: with the camera picture behind it the
-// venue's room is not drawn but the board's surround and the lights stay;
-// without it the room is back, also after a scene load.
+// venue's meshes are not drawn but its lights stay; without it the room is
+// back, also after a scene load.
 #include <gtest/gtest.h>
 
 #include "app/ArView.h"
@@ -32,23 +32,27 @@ class ArViewScene : public test::GameScene {
   }
 };
 
-TEST_F(ArViewScene, TheCameraPictureTakesTheRoomsPlaceNotTheBoardsOrTheLights) {
+TEST_F(ArViewScene, TheCameraPictureTakesTheRoomsPlaceNotTheLights) {
   Load("DartsGame");
   app::ArView view;
-  const int room = LiveUnder("Venue/Cabinet") + LiveUnder("Venue/Wall") + LiveUnder("Venue/Lights");
-  const int surround = LiveUnder("Venue/BoardSurround");
+  const int room = LiveUnder("Venue");
+  const int board = LiveUnder("Dartboard");
   const int lights = LiveLights();
-  ASSERT_GT(room, 0);
-  ASSERT_GT(surround, 0);
+  ASSERT_GT(room, 20);
+  ASSERT_GT(board, 0);
   ASSERT_GT(lights, 0);
 
   view.Show(world, true);
-  EXPECT_EQ(LiveUnder("Venue/Cabinet") + LiveUnder("Venue/Wall") + LiveUnder("Venue/Lights"), 0);
-  EXPECT_EQ(LiveUnder("Venue/BoardSurround"), surround);
+  EXPECT_EQ(LiveUnder("Venue"), 0);
+  EXPECT_EQ(LiveUnder("Dartboard"), board);
   EXPECT_EQ(LiveLights(), lights);
+  // Nothing static is left to be cached over the picture.
+  int statics = 0;
+  for (const engine::MeshRenderer* r : engine::MeshRenderer::AllLive(world)) statics += r->isStatic;
+  EXPECT_EQ(statics, 0);
 
   view.Show(world, false);
-  EXPECT_EQ(LiveUnder("Venue/Cabinet") + LiveUnder("Venue/Wall") + LiveUnder("Venue/Lights"), room);
+  EXPECT_EQ(LiveUnder("Venue"), room);
 
   // A scene loaded while the picture shows brings its room, hidden at the next frame.
   view.Show(world, true);
