@@ -1,5 +1,6 @@
-// The built page in headless chromium (software WebGL, a fake camera):
-// plays a single-player match by the demo body and one with the camera,
+// The built page in headless chromium (software WebGL, a fake camera that
+// plays our clip of a rendered player, tests/e2e/data/player_clip.mjpeg):
+// plays a single-player match by the demo body and one by the camera clip,
 // checks the game's log lines and screenshots of play in portrait and
 // landscape, and that bad situations end in a clear message or a pause.
 //
@@ -13,12 +14,14 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
-const [site = path.join(root, 'build-web', 'site'), out = path.join(root, 'build-web', 'page-test')] =
-  process.argv.slice(2);
+const [site, out] = [path.join(root, 'build-web', 'site'), path.join(root, 'build-web', 'page-test')]
+  .map((folder, i) => path.resolve(process.argv[2 + i] || folder));
 const chromium = ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => fs.existsSync(p));
+const clip = path.join(root, 'tests', 'e2e', 'data', 'player_clip.mjpeg');
 const skip = (why) => { console.log(`skipped: ${why}`); process.exit(77); };
 if (!fs.existsSync(path.join(site, 'darts.wasm'))) skip(`no site in ${site} (scripts/build-web-site.sh)`);
 if (!chromium) skip('no chromium (scripts/install-web-deps.sh installs it)');
+if (!fs.existsSync(path.join(site, 'pose', 'pose.js'))) skip(`no pose model in ${site}/pose (scripts/build-web-site.sh with npm)`);
 let puppeteer;
 try {
   ({ default: puppeteer } = await import(path.join(root, 'web', 'node_modules', 'puppeteer-core', 'lib', 'esm',
@@ -33,17 +36,21 @@ function readPng(buffer) {
   let pos = 8;
   let width = 0;
   let height = 0;
+  let bpp = 4;
   const data = [];
   while (pos < buffer.length) {
     const length = buffer.readUInt32BE(pos);
     const type = buffer.toString('ascii', pos + 4, pos + 8);
     const body = buffer.subarray(pos + 8, pos + 8 + length);
-    if (type === 'IHDR') { width = body.readUInt32BE(0); height = body.readUInt32BE(4); }
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      bpp = body[9] === 2 ? 3 : 4;  // 8-bit RGB or RGBA, as chromium writes them
+    }
     if (type === 'IDAT') data.push(body);
     pos += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const bpp = 4;  // chromium writes RGBA
   const stride = width * bpp;
   const pixels = Buffer.alloc(height * stride);
   for (let y = 0; y < height; y++) {
@@ -65,7 +72,21 @@ function readPng(buffer) {
       pixels[y * stride + x] = p & 255;
     }
   }
-  return { width, height, at: (x, y) => [...pixels.subarray(y * stride + x * 4, y * stride + x * 4 + 3)] };
+  return { width, height, at: (x, y) => [...pixels.subarray(y * stride + x * bpp, y * stride + x * bpp + 3)] };
+}
+// The mean brightness (0-255) of a strip down the left edge of the picture,
+// beside the board: the venue's dark wood, or the clip's light room.
+function leftEdgeBrightness(png) {
+  let sum = 0;
+  let n = 0;
+  for (let y = Math.floor(png.height * 0.35); y < png.height * 0.65; y += 4) {
+    for (let x = Math.floor(png.width * 0.01); x < png.width * 0.08; x += 4) {
+      const [r, g, b] = png.at(x, y);
+      sum += (r + g + b) / 3;
+      n += 1;
+    }
+  }
+  return sum / n;
 }
 // Colours in the middle of the picture: the board's black, cream, red and
 // green, not one flat colour of an empty canvas.
@@ -90,11 +111,12 @@ const check = (ok, what) => { console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`); if
 async function browse(extraArgs = []) {
   return puppeteer.launch({ executablePath: chromium, headless: 'new',
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-      '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', ...extraArgs] });
+      '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream',
+      `--use-file-for-fake-video-capture=${clip}`, ...extraArgs] });
 }
-async function open(browser, url, viewport, before) {
+async function open(browser, url, viewport, before, ...beforeArgs) {
   const page = await browser.newPage();
-  if (before) await page.evaluateOnNewDocument(before);
+  if (before) await page.evaluateOnNewDocument(before, ...beforeArgs);
   await page.setViewport(viewport);
   await page.goto(url);
   return page;
@@ -135,6 +157,7 @@ try {
     const png = readPng(wide);
     check(png.width === 1688 && png.height === 780 && distinctColours(png) > 20,
       'turned to landscape, the canvas follows and shows the board');
+    check(leftEdgeBrightness(png) < 90, `without a camera the venue's room is behind the board (brightness ${leftEdgeBrightness(png).toFixed(0)})`);
     check(await waitFor(page, /(onDartReachBoard:Dart[\s\S]*){3}/, 60), 'three darts of the demo body land');
     const all = await log(page);
     check(count(all, '!!!') >= 3 && !/error:/i.test(all), 'each landing names its field; no error lines');
@@ -156,38 +179,63 @@ try {
     await page.close();
   }
 
-  // 3. With the camera: the fake camera's picture, the pose model's frames.
+  // 3. A match by the camera clip: the pose model in its workers finds the
+  // player, the game tracks them, the camera picture is the AR view behind
+  // the board; then the camera is taken away mid-match.
   {
     const page = await open(browser, `${base}?start=single&autostart=camera`, landscape);
     check(await waitFor(page, /darts: --start single/, 60), 'the camera match starts');
-    check(await waitFor(page, /page: pose model ready/, 60), 'the pose model starts in its worker');
+    check(await waitFor(page, /darts: the body comes from the page's camera/, 5), 'the game takes its body from the camera');
+    check(await waitFor(page, /page: pose model ready/, 90), 'the pose model starts in its workers');
+    check(await waitFor(page, /body: the camera sees a person/, 60), 'the game tracks the clip\'s player (body: the camera sees a person)');
     const end = Date.now() + 30000;
     let answered = 0;
-    while (answered < 3 && Date.now() < end) {
+    while (answered < 20 && Date.now() < end) {
       await new Promise((r) => setTimeout(r, 500));
       answered = await page.evaluate(() => window.darts.poseFrames);
     }
-    const cameraShown = await page.$eval('#camera', (v) => v.style.display === 'block' && v.videoWidth > 0);
-    check(cameraShown, 'the camera picture shows, mirrored');
+    const { people, seconds } = await page.evaluate(() => ({ people: window.darts.posePeople,
+      seconds: (performance.now() - window.darts.poseStarted) / 1000 }));
     const text = await log(page);
-    check(answered >= 3 && /camera pose frames: \d+/.test(text) && !/page: pose model:/.test(text),
-      `the worker answers camera frames and they reach the game (${answered} answered)`);
-    await page.screenshot({ path: path.join(out, 'camera.png') });
-    // The camera taken away mid-match: a message, and play goes on by touch.
-    await page.evaluate(() => document.getElementById('camera').srcObject.getVideoTracks()
+    check(answered >= 20 && people >= 0.9 * answered && /camera pose frames: 1 \(a person\)/.test(text) &&
+      !/page: pose model:/.test(text),
+      `the model finds the player in the clip's frames and they reach the game (${people} of ${answered}, ` +
+      `${(answered / Math.max(seconds, 0.001)).toFixed(1)} a second)`);
+    const shot = readPng(await page.screenshot({ path: path.join(out, 'camera.png') }));
+    const bright = leftEdgeBrightness(shot);
+    check(bright > 110 && distinctColours(shot) > 20,
+      `the camera picture is the view behind the board (left edge brightness ${bright.toFixed(0)}, the room's > 110)`);
+    check(!/error:/i.test(await log(page)), 'no error lines in the camera match');
+    // The camera taken away mid-match: a message, the room comes back, play goes on by touch.
+    await page.evaluate(() => window.darts.camera.srcObject.getVideoTracks()
       .forEach((t) => t.dispatchEvent(new Event('ended'))));
     check(await waitFor(page, /the camera stopped; playing by touch/, 5), 'a camera lost mid-match is said, play goes on');
+    check(await waitFor(page, /body: the camera's person left the view/, 5), 'the camera\'s player leaves the game');
+    await new Promise((r) => setTimeout(r, 1000));
+    const after = readPng(await page.screenshot({ path: path.join(out, 'camera-lost.png') }));
+    check(leftEdgeBrightness(after) < 90 && distinctColours(after) > 20,
+      `without the camera the venue is back behind the board (brightness ${leftEdgeBrightness(after).toFixed(0)})`);
     await page.close();
   }
 
-  // 4. Camera refused: said, and play by touch.
-  {
-    const refuse = () => {
-      navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('no', 'NotAllowedError'));
+  // 4. No camera for the page: refused, none there, or no camera API (a page
+  // not on HTTPS or localhost): each is said, and the game plays by touch.
+  for (const [what, name, said] of [
+    ['refused', 'NotAllowedError', /no camera: permission for the camera was refused; playing by touch/],
+    ['missing', 'NotFoundError', /no camera: there is no camera; playing by touch/],
+    ['without the API', '', /no camera API: playing by touch/],
+  ]) {
+    const take = (error) => {
+      if (!error) {
+        Object.defineProperty(navigator, 'mediaDevices', { configurable: true, get: () => undefined });
+        return;
+      }
+      navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('no', error));
     };
-    const page = await open(browser, `${base}?start=single&autostart=camera`, portrait, refuse);
-    check(await waitFor(page, /no camera: permission for the camera was refused; playing by touch/, 60),
-      'a refused camera is said; the game plays by touch');
+    const page = await open(browser, `${base}?start=single&autostart=camera`, portrait, take, name);
+    check(await waitFor(page, said, 60), `a camera ${what} is said; the game plays by touch`);
+    const shown = await page.$eval('#notice', (e) => e.style.display !== 'none' && e.textContent.length > 0);
+    check(shown, `the camera ${what}: the notice shows on the page`);
     await page.close();
   }
 
