@@ -5,7 +5,6 @@
 // desktop's webcam fills, and the same live source maps them to the fifteen
 // joints (ar::MapPoseToSkeleton).
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
