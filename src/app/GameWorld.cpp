@@ -17,6 +17,9 @@ std::unique_ptr<engine::World> OpenWorld(const Options& options, int width, int 
   config.language = options.language ? engine::ParseLanguage(*options.language) : engine::LanguageFromEnvironment();
   config.screenWidth = width;
   config.screenHeight = height;
+  // Headless, nothing is drawn or heard: pictures and sounds are only
+  // measured at load and decoded if something asks for them.
+  config.decodeOnUse = options.mode == Mode::Headless;
   auto world = std::make_unique<engine::World>(config);
   RegisterGameTypes(world->types());
   const engine::SceneLoadResult loaded = world->LoadScene(options.scene);

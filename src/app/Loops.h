@@ -1,12 +1,17 @@
 #pragma once
 // The game's main loops. Each returns the process's exit code.
 
+#include <chrono>
+
 #include "app/Options.h"
 
 namespace app {
 
 // No rendering, no sound: frames of 1/fps seconds, as fast as they go.
-int RunHeadless(const Options& options);
+// `processStart` is when the program began, for the start-up time that
+// --stats prints.
+int RunHeadless(const Options& options,
+                std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now());
 
 // In a desktop window, or offscreen with --offscreen. Frame order:
 // window events into the input state, the world's step (per-frame steps,

@@ -75,6 +75,8 @@ std::string Usage() {
          "  --scene NAME      open the scene file scenes/NAME.json (default: Splash, the\n"
          "                    logo, which opens DartsGame; DartsGame with --start)\n"
          "  --frames N        run N frames, then exit (default: run until quit)\n"
+         "  --matches N       with --headless: exit once N matches have ended (their\n"
+         "                    result screen is up); --stats then says how fast they ran\n"
          "  --fullscreen      open the window fullscreen (F11 toggles it, Escape quits)\n"
          "  --size WxH        the window's size in pixels (default: 1280x720; 720x1280 stands\n"
          "                    a phone up)\n"
@@ -88,7 +90,9 @@ std::string Usage() {
          "  --fps N           frames per second of --headless and --offscreen runs: each\n"
          "                    frame steps the game by 1/N s (default: 60); the window\n"
          "                    follows the display and a steady clock instead\n"
-         "  --stats           print the median and 99th percentile frame time at exit\n"
+         "  --stats           print the median and 99th percentile frame time at exit;\n"
+         "                    headless, also the start-up time and how much faster than\n"
+         "                    real time the game ran\n"
          "  --msaa N          anti-aliasing samples per pixel, 0 to 16 (default: 4 on a\n"
          "                    graphics card, 0 on a software renderer, where it costs too much)\n"
          "  --data DIR        folder of scenes and resources (default: $DARTS_DATA_DIR,\n"
@@ -188,6 +192,12 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
         r.error = "--frames takes a whole number of frames, 0 or more";
         return r;
       }
+    } else if (a == "--matches") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.matches) || o.matches < 1) {
+        r.error = "--matches takes a whole number of matches, 1 or more";
+        return r;
+      }
     } else if (a == "--fps") {
       if (!value(v)) return r;
       if (!ParseNumber(v, o.fps) || !std::isfinite(o.fps) || o.fps < 1.0f || o.fps > 1000.0f) {
@@ -262,6 +272,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
     r.error = "--screenshot needs rendering: use it with the window or --offscreen, not --headless";
   } else if (!o.screenshotAt.empty() && o.screenshot.empty()) {
     r.error = "--screenshot-at needs --screenshot NAME.png to name the pictures";
+  } else if (o.matches >= 0 && !headless) {
+    r.error = "--matches counts the matches of a headless run: add --headless";
   }
   return r;
 }

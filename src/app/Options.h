@@ -23,6 +23,7 @@ struct Options {
   std::string dataDir;          // empty: the default data folder
   std::optional<std::string> language;  // device language override ("zh_TW", "ru", "English", ...)
   int frames = -1;              // frames to run before exiting; -1: until quit
+  int matches = -1;             // headless: exit once this many matches have shown their result; -1: no limit
   float fps = 60.0f;            // frames per second of headless and offscreen runs (fixed game delta 1/fps)
   std::uint32_t seed = 5489u;   // random seed
   Mode mode = Mode::Window;

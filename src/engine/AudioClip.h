@@ -2,10 +2,14 @@
 // A decoded sound: float samples (-1..1), channels interleaved. Loaded by
 // path ("Audio/NumberLoud/60") from a WAV, Ogg Vorbis or FLAC file (see
 // ClipDecoder); a missing file is none, an unreadable one is none and logged.
+// Where the resources decode on use (a headless run, which plays nothing),
+// a load reads only the file's header and the samples are decoded when first
+// asked for; a file that then fails to decode logs it and plays silence.
 
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +31,21 @@ class AudioClip {
   int frequency() const { return frequency_; }          // frames per second
   long frames() const { return frames_; }               // samples per channel
   float length() const { return length_; }              // seconds at pitch 1
-  const std::vector<float>& samples() const { return samples_; }  // interleaved
+  const std::vector<float>& samples() const;  // interleaved
+  bool decoded() const { return file_.empty() || decodedOnUse_; }  // samples in memory
 
  private:
+  void DecodeOnUse() const;
+
   std::string name_;
   int channels_ = 1;
   int frequency_ = 44100;
   long frames_ = 0;
   float length_ = 0.0f;
-  std::vector<float> samples_;
+  mutable std::vector<float> samples_;
+  std::string file_;  // the file still to decode; empty once decoded at load or made in code
+  mutable std::once_flag decodeOnce_;
+  mutable bool decodedOnUse_ = false;
 };
 
 }  // namespace engine

@@ -62,7 +62,9 @@ class Behaviour : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnFirstActive() {}
-  virtual void OnFrame() {}
+  // A behaviour without a per-frame step of its own runs this once; the
+  // world then leaves it out of the frame's steps.
+  virtual void OnFrame() { noFrameStep_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -76,6 +78,7 @@ class Behaviour : public Object {
   bool created_ = false;    // OnCreate has run
   bool started_ = false;    // OnFirstActive has run
   bool destroyed_ = false;
+  bool noFrameStep_ = false;  // OnFrame is the base's: nothing to do each frame
 };
 
 }  // namespace engine

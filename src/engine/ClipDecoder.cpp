@@ -131,7 +131,35 @@ std::optional<DecodedClip> DecodeSndfile(const std::string& file, std::string& e
   return clip;
 }
 
+std::optional<ClipHeader> Checked(int channels, long frequency, double frames) {
+  std::string ignored;
+  if (!SaneFormat(channels, frequency, ignored) || frames <= 0.0 || frames > MaxFrames(frequency)) return std::nullopt;
+  return ClipHeader{channels, static_cast<int>(frequency), static_cast<long>(frames)};
+}
+
 }  // namespace
+
+std::optional<ClipHeader> ReadClipHeader(const std::string& file) {
+  if (StartsWithOggPage(file)) {
+#if DARTS_WITH_VORBIS
+    OggVorbis_File vf;
+    if (ov_fopen(file.c_str(), &vf) < 0) return std::nullopt;
+    const std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> close(&vf, ov_clear);
+    const vorbis_info* info = ov_info(&vf, -1);
+    // A chained stream's total spans every link; only the first one plays.
+    if (!info || ov_streams(&vf) != 1) return std::nullopt;
+    return Checked(info->channels, info->rate, static_cast<double>(ov_pcm_total(&vf, -1)));
+#else
+    return std::nullopt;
+#endif
+  }
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
+  if (!sf) return std::nullopt;
+  sf_close(sf);
+  if (info.frames == SF_COUNT_MAX) return std::nullopt;
+  return Checked(info.channels, info.samplerate, static_cast<double>(info.frames));
+}
 
 std::optional<DecodedClip> DecodeClip(const std::string& file, std::string& error) {
   try {

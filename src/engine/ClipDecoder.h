@@ -24,4 +24,16 @@ inline constexpr int kMaxClipFrequency = 384000;  // Hz
 // The clip, or none and `error` saying why (without the file's name).
 std::optional<DecodedClip> DecodeClip(const std::string& file, std::string& error);
 
+// What a sound file's header says, without decoding its samples.
+struct ClipHeader {
+  int channels = 1;
+  int frequency = 44100;
+  long frames = 0;  // per channel
+};
+
+// The header when it is sound and states the clip's exact length (a WAV's
+// or FLAC's frame count, an Ogg stream's sample total); none otherwise, and
+// the clip must then be decoded to know it.
+std::optional<ClipHeader> ReadClipHeader(const std::string& file);
+
 }  // namespace engine

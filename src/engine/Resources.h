@@ -36,6 +36,13 @@ class Resources {
 
   const std::filesystem::path& root() const { return root_; }
 
+  // Pictures and sounds read only their headers when loaded and decode
+  // their pixels and samples when first asked for them: for a run that
+  // never draws or plays (headless). Off: decoded at load, so a broken file
+  // is none at once.
+  void SetDecodeOnUse(bool onUse) { decodeOnUse_ = onUse; }
+  bool decodeOnUse() const { return decodeOnUse_; }
+
   // The file for a resource path with one of the extensions, if it exists
   // inside the root. Unsafe paths are refused with a log line.
   std::optional<std::filesystem::path> Resolve(std::string_view path,
@@ -77,6 +84,7 @@ class Resources {
     }
   };
   std::filesystem::path root_;
+  bool decodeOnUse_ = false;
   std::map<Key, std::shared_ptr<const void>, KeyLess> cache_;
   std::set<Key> reportedMissing_;
 };

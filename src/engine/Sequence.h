@@ -8,6 +8,8 @@
 // steps; a wait never ends within the frame step that began it.
 
 #include "engine/Coroutine.h"
+#include "engine/FramePool.h"
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -37,6 +39,10 @@ class Sequence {
     std::uint64_t suspendFrame = 0;  // frame in which it began waiting
     SequenceId waitFor = 0;
     std::exception_ptr failure;
+
+    // Frames come from the sequences' own pool (FramePool.h).
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Release(frame, size); }
 
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }

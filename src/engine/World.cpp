@@ -20,8 +20,11 @@ World::World(WorldConfig config)
       screenHeight_(config.screenHeight),
       previousCurrent_(gCurrent) {
   gCurrent = this;
+  resources_.SetDecodeOnUse(config.decodeOnUse);
   behaviours_.reserve(1024);
+  frameSteppers_.reserve(1024);
   sequences_.reserve(256);
+  spareSequences_.reserve(256);
   RegisterEngineBehaviours(types_);
 }
 
@@ -52,19 +55,29 @@ void World::Step(float deltaSeconds) {
   ++time_.frameCount;
 
   // 2. First-active steps. Index loops: steps may create behaviours, which
-  // are appended and wait for the next frame.
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->destroyed_ || !b->live_ || b->started_) continue;
-    b->started_ = true;
-    b->OnFirstActive();
+  // are appended and wait for the next frame. A behaviour made live during
+  // this pass sets the flag again, so a later frame finds it.
+  if (firstActivePending_) {
+    firstActivePending_ = false;
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b->destroyed_ || !b->live_ || b->started_) continue;
+      b->started_ = true;
+      b->OnFirstActive();
+    }
   }
-  // 3. Per-frame steps.
+  // 3. Per-frame steps, of those that may have one.
+  const std::size_t count = frameSteppers_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = frameSteppers_[i];
     if (b->destroyed_ || !b->live_ || !b->started_) continue;
     b->OnFrame();
+    if (b->noFrameStep_) frameSteppersDirty_ = true;
+  }
+  if (frameSteppersDirty_) {
+    frameSteppersDirty_ = false;
+    std::erase_if(frameSteppers_, [](const Behaviour* b) { return b->noFrameStep_; });
   }
   // 4. Timed sequences.
   ResumeSequences();
@@ -153,6 +166,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Behaviour> behaviour) {
   b.object_ = &object;
   object.behaviours_.push_back(std::move(behaviour));
   behaviours_.push_back(&b);
+  frameSteppers_.push_back(&b);
   if (!pendingCreation_.empty()) {
     pendingCreation_.back().push_back(&b);
     return;
@@ -171,6 +185,7 @@ void World::SetLive(Behaviour& b, bool live) {
   if (b.live_ == live || !b.created_) return;
   b.live_ = live;
   if (live) {
+    if (!b.started_) firstActivePending_ = true;
     b.OnEnable();
     return;
   }
@@ -247,6 +262,7 @@ void World::FlushDestroyed() {
   if (!behavioursDirty_) return;
   behavioursDirty_ = false;
   std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
+  std::erase_if(frameSteppers_, [](const Behaviour* b) { return b->destroyed_ || b->noFrameStep_; });
   CompactSequences();
   // Free destroyed objects and behaviours, deepest owners first.
   auto sweep = [](auto& self, SceneObject& o) -> void {
@@ -280,11 +296,19 @@ SequenceId World::StartSequence(Behaviour& owner, std::string_view name, Sequenc
                  std::string(owner.TypeName()) + " on '" + owner.object_->name() + "' is not active");
     return 0;
   }
-  auto entry = std::make_unique<RunningSequence>();
+  std::unique_ptr<RunningSequence> entry;
+  if (spareSequences_.empty()) {
+    entry = std::make_unique<RunningSequence>();
+  } else {
+    entry = std::move(spareSequences_.back());
+    spareSequences_.pop_back();
+  }
   entry->owner = &owner;
-  entry->name = std::string(name);
+  entry->name.assign(name);
   entry->id = nextSequenceId_++;
   entry->handle = sequence.release();
+  entry->executing = false;
+  entry->stopped = false;
   entry->handle.promise().world = this;
   RunningSequence& s = *entry;
   sequences_.push_back(std::move(entry));
@@ -341,7 +365,14 @@ void World::ResumeSequences() {
 void World::CompactSequences() {
   if (!sequencesDirty_) return;
   sequencesDirty_ = false;
-  std::erase_if(sequences_, [](const auto& s) { return s->stopped && !s->executing; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < sequences_.size(); ++i) {
+    if (sequences_[i]->stopped && !sequences_[i]->executing)
+      spareSequences_.push_back(std::move(sequences_[i]));
+    else if (kept++ != i)
+      sequences_[kept - 1] = std::move(sequences_[i]);
+  }
+  sequences_.resize(kept);
 }
 
 void World::StopSequences(const Behaviour& owner, std::string_view name, bool all) {

@@ -48,6 +48,7 @@ struct WorldConfig {
   SystemLanguage language = SystemLanguage::English;
   int screenWidth = 1280;  // pixels
   int screenHeight = 720;
+  bool decodeOnUse = false;  // pictures and sounds decoded when first used, not at load (Resources)
 };
 
 class World {
@@ -211,11 +212,21 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
   bool behavioursDirty_ = false;
+  // The behaviours that may have a per-frame step, in creation order: those
+  // whose OnFrame turned out to be the base's are dropped, so a frame does
+  // not visit the many that only react to events.
+  std::vector<Behaviour*> frameSteppers_;
+  bool frameSteppersDirty_ = false;
+  // Some behaviour became live without its first-active step: the frame
+  // looks for them (most frames none, and the look is skipped).
+  bool firstActivePending_ = false;
   std::vector<std::unique_ptr<SceneObject>> graveyard_;
   std::vector<std::unique_ptr<Behaviour>> behaviourGraveyard_;
   std::vector<std::vector<Behaviour*>> pendingCreation_;
 
   std::vector<std::unique_ptr<RunningSequence>> sequences_;
+  // Entries of ended sequences, kept for the next ones (their names' room too).
+  std::vector<std::unique_ptr<RunningSequence>> spareSequences_;
   SequenceId nextSequenceId_ = 1;
   bool sequencesDirty_ = false;
 

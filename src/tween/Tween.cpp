@@ -8,27 +8,39 @@
 
 namespace tween {
 
+template <class Use>
+bool Tween::WithState(Use&& use) const {
+  const std::shared_ptr<TweenSlots> slots = slots_.lock();
+  TweenState* s = slots ? slots->Find(index_, generation_) : nullptr;
+  if (!s) return false;
+  use(*s);
+  return true;
+}
+
 Tween& Tween::SetEase(Ease ease) {
-  if (auto s = state_.lock()) s->ease = ease;
+  WithState([&](TweenState& s) { s.ease = ease; });
   return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> onComplete) {
-  if (auto s = state_.lock(); s && !s->ended) s->onComplete = std::move(onComplete);
+Tween& Tween::OnComplete(Callback onComplete) {
+  WithState([&](TweenState& s) {
+    if (!s.ended) s.onComplete = std::move(onComplete);
+  });
   return *this;
 }
 
 void Tween::Kill() {
-  if (auto s = state_.lock()) {
-    s->ended = true;
-    s->onComplete = nullptr;
-  }
-  state_.reset();
+  WithState([](TweenState& s) {
+    s.ended = true;
+    s.onComplete = nullptr;
+  });
+  slots_.reset();
 }
 
 bool Tween::IsActive() const {
-  auto s = state_.lock();
-  return s && !s->ended;
+  bool active = false;
+  WithState([&](const TweenState& s) { active = !s.ended; });
+  return active;
 }
 
 namespace {
@@ -42,7 +54,7 @@ Tween Start(engine::Control& control, Property property, engine::vec4 from, engi
   s.to = to;
   s.startTime = control.world().time().time;
   s.duration = std::isfinite(duration) && duration > 0.0f ? duration : 0.0f;
-  return Tween(Tweener::Of(control.world()).Add(std::move(s)));
+  return Tweener::Of(control.world()).Add(std::move(s));
 }
 
 engine::vec4 Scalar(float v) { return {v, 0.0f, 0.0f, 0.0f}; }

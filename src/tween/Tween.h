@@ -15,10 +15,11 @@
 // same length. Tweens of one property run side by side; the one made last
 // writes last. A tween whose control is destroyed ends without completing.
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 
 #include "engine/Math.h"
+#include "tween/Callback.h"
 #include "tween/Ease.h"
 
 namespace engine {
@@ -29,23 +30,34 @@ class Graphic;
 namespace tween {
 
 struct TweenState;
+struct TweenSlots;
 
 // A handle to a running tween; empty (and harmless to use) when made by
-// default or once the tween has ended.
+// default or once the tween has ended. It names the tween's slot and the
+// slot's generation, so a handle kept after its tween ended does nothing to
+// a later tween in the same slot, and a handle that outlives the world's
+// tweens does nothing at all.
 class Tween {
  public:
   Tween() = default;
-  explicit Tween(std::weak_ptr<TweenState> state) : state_(std::move(state)) {}
+  Tween(std::weak_ptr<TweenSlots> slots, std::uint32_t index, std::uint32_t generation)
+      : slots_(std::move(slots)), index_(index), generation_(generation) {}
 
   Tween& SetEase(Ease ease);
   // Called once, on the main thread, when the tween reaches its end.
-  Tween& OnComplete(std::function<void()> onComplete);
+  Tween& OnComplete(Callback onComplete);
   // Stops the tween where it is, without completing it.
   void Kill();
   bool IsActive() const;  // still running
 
  private:
-  std::weak_ptr<TweenState> state_;
+  // Runs `use` on the tween's state while the tween is still its slot's.
+  template <class Use>
+  bool WithState(Use&& use) const;
+
+  std::weak_ptr<TweenSlots> slots_;
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;
 };
 
 Tween Alpha(engine::Graphic& graphic, float to, float duration);            // colour alpha, 0..1

@@ -7,7 +7,7 @@ namespace {
 
 TEST(Options, ReadsEveryOption) {
   const auto r = app::ParseOptions({"--scene", "DartsGame", "--frames", "10", "--fps", "30", "--language", "ru",
-                                    "--seed", "7", "--data", "/tmp/d", "--headless"});
+                                    "--seed", "7", "--data", "/tmp/d", "--headless", "--matches", "2"});
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.options.scene, "DartsGame");
   EXPECT_EQ(r.options.frames, 10);
@@ -16,6 +16,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(r.options.seed, 7u);
   EXPECT_EQ(r.options.dataDir, "/tmp/d");
   EXPECT_EQ(r.options.mode, app::Mode::Headless);
+  EXPECT_EQ(r.options.matches, 2);
 }
 
 TEST(Options, TheWindowIsTheDefaultAndOffscreenRendersToAScreenshot) {
@@ -42,7 +43,8 @@ TEST(Options, TheWindowIsTheDefaultAndOffscreenRendersToAScreenshot) {
 TEST(Options, RejectsWhatItCannotUse) {
   for (const auto& args : std::vector<std::vector<std::string_view>>{
            {"--frames", "-1"}, {"--frames", "x"}, {"--frames"}, {"--fps", "0"}, {"--bogus"}, {"--seed", "-3"},
-           {"--msaa", "-1"}, {"--msaa", "17"}, {"--screenshot"}, {"--screenshot", ""}, {"--headless", "--offscreen"}, {"--headless", "--screenshot", "a.png"}}) {
+           {"--msaa", "-1"}, {"--msaa", "17"}, {"--screenshot"}, {"--screenshot", ""}, {"--headless", "--offscreen"}, {"--headless", "--screenshot", "a.png"},
+           {"--headless", "--matches", "0"}, {"--matches", "1"}}) {
     EXPECT_NE(app::ParseOptions(args).error, "") << args[0];
   }
   // A language the game lacks once fell back to English without a word.
