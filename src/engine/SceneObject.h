@@ -3,9 +3,11 @@
 // ordered children and behaviours. The world owns the top-level objects;
 // each object owns its children and behaviours.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -68,9 +70,17 @@ class SceneObject final : public Object {
   // The first behaviour of type T on this object, or none.
   template <class T>
   T* Get() const {
+    // The last answer is kept: the game asks one object for the same type
+    // many times a frame, and each search is a dynamic cast per behaviour.
+    if (lastGet_.type == &typeid(T) && lastGet_.version == behavioursVersion_) return static_cast<T*>(lastGet_.found);
+    T* found = nullptr;
     for (const auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyed_) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyed_) {
+        found = t;
+        break;
+      }
+    lastGet_ = {&typeid(T), behavioursVersion_, found};
+    return found;
   }
   // The first behaviour of type T on this object or below it (depth first).
   template <class T>
@@ -108,6 +118,15 @@ class SceneObject final : public Object {
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  // Grows whenever a behaviour is added or destroyed, so Get's kept answer
+  // is never stale.
+  std::uint64_t behavioursVersion_ = 0;
+  struct LastGet {
+    const std::type_info* type = nullptr;
+    std::uint64_t version = 0;
+    void* found = nullptr;  // a T* of that type, or none
+  };
+  mutable LastGet lastGet_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -165,6 +165,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Behaviour> behaviour) {
   Behaviour& b = *behaviour;
   b.object_ = &object;
   object.behaviours_.push_back(std::move(behaviour));
+  ++object.behavioursVersion_;
   behaviours_.push_back(&b);
   frameSteppers_.push_back(&b);
   if (!pendingCreation_.empty()) {
@@ -246,6 +247,7 @@ void World::DestroyBehaviour(Behaviour& b, bool runSteps) {
   if (b.destroyed_) return;
   if (runSteps && b.live_) SetLive(b, false);
   b.destroyed_ = true;
+  ++b.object_->behavioursVersion_;
   StopSequences(b, {}, true);
   if (runSteps && b.created_) b.OnDestroy();
   b.MarkDestroyed();

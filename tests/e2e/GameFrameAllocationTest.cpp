@@ -89,6 +89,40 @@ TEST_F(GameFrameAllocation, AFrameInPlayAllocatesNothing) {
   engine::Log::SetSink(previous);
 }
 
+// A dart landing in a two-player match: the hub's event, the landing's
+// sound and burst, the feedback and field-flash sequences, the pop-up's
+// tweens and their completions, the score's count. Once the first landings
+// have given every pool and list its size, a landing and the two seconds
+// of feedback after it allocate nothing, the landing's own frame included.
+TEST_F(GameFrameAllocation, ALandingAndItsFeedbackAllocateNothing) {
+  const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+  app::RegisterGameTypes(world.types());
+  ASSERT_TRUE(world.LoadScene("DartsGame").ok);
+  ar::PerformerScript script;
+  script.Then(ar::act::Stand{1.0}).Then(ar::act::PointCursor{.viewport = {0.5f, 0.46f}, .hold = 1e9, .reach = 0.6});
+  world.FindFirst<ARInputController>()->Session()->SetSource(
+      std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
+  Frame();
+  GameMain* game = world.FindFirst<GameMain>();
+  game->TurnTime_Two = 1e9f;
+  game->RoundDartCount_Double = 1 << 30;  // the turn never ends
+  ASSERT_TRUE(app::StartMatchNow(world, 1));
+  auto land = [&] { GameEventManager::dartReachBoard(nullptr, 1, FieldType::SINGLE, nullptr); };
+  for (int i = 0; i < 600; ++i) {  // past the throwing hint, and five landings to warm up
+    if (i % 120 == 0 && i > 0) land();
+    Frame();
+  }
+  const int scoreBefore = game->GetPlayerScore_1();
+  const long before = test::AllocationCount();
+  for (int i = 0; i < 10 * 120; ++i) {
+    if (i % 120 == 0) land();
+    Frame();
+  }
+  EXPECT_EQ(test::AllocationCount() - before, 0) << "allocations in ten landings";
+  EXPECT_EQ(game->GetPlayerScore_1(), scoreBefore - 10);  // they all counted
+  engine::Log::SetSink(previous);
+}
+
 // Every phase of whole games played by the demo from the splash: the
 // menus, the tutorials, the fly-in, the countdown, play, the replay, the
 // next player shown, the hand-over, the end show and the result. Frames in

@@ -11,8 +11,13 @@ class Spinner : public engine::Behaviour {
   ENGINE_BEHAVIOUR(Spinner)
  public:
   float angle = 0.0f;
+  int ended = 0;
   engine::Sequence Pulse() {
     for (;;) co_await engine::WaitSeconds{0.5f};
+  }
+  engine::Sequence Once() {
+    co_await engine::WaitSeconds{0.5f};
+    ++ended;
   }
 
  protected:
@@ -31,6 +36,22 @@ TEST_F(Allocation, SteadyFrameAllocatesNothing) {
   Frames(60);
   EXPECT_EQ(test::AllocationCount() - before, 0);
   EXPECT_EQ(world.RunningSequenceCount(), 100u);
+}
+
+// Sequences started over and over, as each landing starts its feedback:
+// once the first have ended, a start takes its frame from the pool and its
+// entry (and the room of its name) from those of ended sequences.
+TEST_F(Allocation, StartingSequencesAgainAllocatesNothing) {
+  Spinner& s = world.CreateObject("spinner").Add<Spinner>();
+  auto burst = [&] {
+    for (int i = 0; i < 5; ++i) s.StartSequence("LatentHideScoreAddAndMore", s.Once());
+    Frames(3);
+  };
+  burst();
+  const long before = test::AllocationCount();
+  for (int i = 0; i < 10; ++i) burst();
+  EXPECT_EQ(test::AllocationCount() - before, 0);
+  EXPECT_EQ(s.ended, 55);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SpriteSheet.h"
+#include "engine/Texture.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -265,6 +266,62 @@ TEST_F(TestAssets, AnimationClipIsReadWithCurvesAndEvents) {
   std::string error;
   EXPECT_EQ(engine::AnimationClip::Parse(R"({"curves": [{"property": "colour", "keys": []}]})", "x", error), nullptr);
   EXPECT_EQ(error, "curves[0].property: expected \"position\", \"rotation\" or \"scale\"");
+}
+
+}  // namespace
+
+namespace {
+
+// A headless run's resources: pictures and sounds are measured at load and
+// decoded when first asked for, into what a load at once gives.
+TEST(DecodeOnUse, PicturesAndSoundsDecodeWhenFirstUsedIntoTheSame) {
+  engine::World eager;
+  engine::WorldConfig c;
+  c.decodeOnUse = true;
+  engine::World lazy(c);
+  for (const char* path : {"SpriteAtlas/ButtonAtlas", "Textures/Board/Sisal"}) {
+    auto now = eager.resources().Load<engine::Texture>(path);
+    auto later = lazy.resources().Load<engine::Texture>(path);
+    ASSERT_NE(now, nullptr) << path;
+    ASSERT_NE(later, nullptr) << path;
+    EXPECT_TRUE(now->decoded());
+    EXPECT_FALSE(later->decoded()) << path;
+    EXPECT_EQ(later->width(), now->width());
+    EXPECT_EQ(later->height(), now->height());
+    EXPECT_TRUE(later->pixels() == now->pixels()) << path;
+    EXPECT_TRUE(later->decoded());
+  }
+  auto now = eager.resources().Load<engine::AudioClip>("Audio/NumberLoud/60");
+  auto later = lazy.resources().Load<engine::AudioClip>("Audio/NumberLoud/60");
+  ASSERT_NE(later, nullptr);
+  EXPECT_FALSE(later->decoded());
+  EXPECT_EQ(later->frames(), now->frames());  // the header's length is the decoded one
+  EXPECT_EQ(later->length(), now->length());
+  EXPECT_EQ(later->channels(), now->channels());
+  EXPECT_EQ(later->frequency(), now->frequency());
+  EXPECT_TRUE(later->samples() == now->samples());
+}
+
+// A picture whose header reads but whose data is broken loads with its size;
+// asked for its pixels it says so once and is transparent, never out of its
+// bounds. A file that is no picture at all is still none at load.
+TEST(DecodeOnUse, ABrokenPictureSaysSoWhenUsedAndStaysInItsBounds) {
+  engine::WorldConfig c;
+  c.dataDir = std::filesystem::path(__FILE__).parent_path() / "data";
+  c.decodeOnUse = true;
+  engine::World world(c);
+  LogCapture log;
+  auto broken = world.resources().Load<engine::Texture>("Textures/NoReason");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(broken->pixels().size(), static_cast<std::size_t>(broken->width() * broken->height() * 4));
+  for (std::uint8_t v : broken->pixels()) ASSERT_EQ(v, 0);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("NoReason.png\" is not a readable PNG (corrupt data)"), std::string::npos);
+  broken->pixels();
+  EXPECT_EQ(log.Lines().size(), 1u);  // once
+  EXPECT_EQ(world.resources().Load<engine::Texture>("Textures/NotAPicture"), nullptr);
+  EXPECT_EQ(world.resources().Load<engine::AudioClip>("Audio/Broken"), nullptr);
 }
 
 }  // namespace

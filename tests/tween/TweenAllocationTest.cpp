@@ -27,4 +27,28 @@ TEST_F(TweenAllocation, AdvancingRunningTweensAllocatesNothing) {
   EXPECT_EQ(tween::Tweener::Of(world).RunningCount(), 100);
 }
 
+// Starting tweens with completions that capture a reference and a few
+// numbers, as the score pop-up does on every landing, reuses the slots of
+// tweens that ended: once warm, nothing is allocated.
+TEST_F(TweenAllocation, StartingTweensWithCompletionsReusesTheirRoom) {
+  auto& canvas = world.CreateObject("CanvasGame").Add<engine::Canvas>();
+  auto& image = world.CreateObject("Image", &canvas.object()).Add<engine::Image>();
+  engine::Ref<engine::Image> self = &image;
+  int completed = 0;
+  auto pop = [&](int round) {
+    for (int i = 0; i < 20; ++i)
+      tween::AnchoredPosition(image, {static_cast<float>(round), 0.0f}, 0.1f)
+          .OnComplete([self, round, i, &completed] { completed += self && round >= 0 && i >= 0 ? 1 : 0; });
+  };
+  pop(0);
+  Frames(1);  // warm: the slots exist, and are free again
+  const long before = test::AllocationCount();
+  for (int round = 1; round <= 10; ++round) {
+    pop(round);
+    Frames(1);
+  }
+  EXPECT_EQ(test::AllocationCount() - before, 0);
+  EXPECT_EQ(completed, 11 * 20);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // completion callbacks and kills.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -183,6 +185,65 @@ TEST_F(TweenTest, KillTweensOfAControlLeavesOthersRunning) {
   tween::KillTweensOf(*image);
   Frames(3);
   EXPECT_EQ(calls, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A tween's slot is used again once it has ended; a handle kept from the
+// tween that held it before is stale and changes nothing of the new one.
+TEST_F(TweenTest, AStaleHandleDoesNothingToTheTweenNowInItsSlot) {
+  int oldCalls = 0, newCalls = 0;
+  tween::Tween old = tween::Alpha(*image, 0.0f, 0.25f).OnComplete([&] { ++oldCalls; });
+  Frames(1);  // ended and freed
+  EXPECT_FALSE(old.IsActive());
+  EXPECT_EQ(oldCalls, 1);
+  const std::size_t slots = tween::Tweener::Of(world).SlotCount();
+  image->color.a = 0.0f;
+  tween::Tween fresh = tween::Alpha(*image, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++newCalls; });
+  EXPECT_EQ(tween::Tweener::Of(world).SlotCount(), slots);  // the same slot, used again
+  old.SetEase(Ease::OutElastic).OnComplete([&] { ++oldCalls; });
+  old.Kill();
+  EXPECT_FALSE(old.IsActive());
+  EXPECT_TRUE(fresh.IsActive());
+  Frames(2);
+  EXPECT_EQ(image->color.a, 0.5f);  // still linear, still running
+  Frames(2);
+  EXPECT_EQ(newCalls, 1);
+  EXPECT_EQ(oldCalls, 1);
+}
+
+// A handle that outlives the world's tweens is harmless too.
+TEST(TweenHandle, OutlivingItsWorldIsHarmless) {
+  tween::Tween kept;
+  {
+    engine::World world;
+    auto& canvas = world.CreateObject("CanvasGame").Add<engine::Canvas>();
+    auto& image = world.CreateObject("Image", &canvas.object()).Add<engine::Image>();
+    kept = tween::Alpha(image, 0.0f, 1.0f);
+    EXPECT_TRUE(kept.IsActive());
+  }
+  EXPECT_FALSE(kept.IsActive());
+  kept.SetEase(Ease::Linear).OnComplete([] {});
+  kept.Kill();
+}
+
+// Completions that capture more than a tween's room are held on the heap
+// and called all the same; small ones stay in the room.
+TEST_F(TweenTest, CompletionsTooLargeForTheRoomStillRunOnce) {
+  std::array<int, 64> big{};
+  big[63] = 7;
+  int sum = 0;
+  tween::Callback large = [big, &sum] { sum += big[63]; };
+  tween::Callback small = [&sum] { sum += 1; };
+  EXPECT_TRUE(large.onHeap());
+  EXPECT_FALSE(small.onHeap());
+  tween::Alpha(*image, 0.0f, 0.25f).OnComplete(std::move(large));
+  tween::Alpha(*text, 0.0f, 0.25f).OnComplete(std::move(small));
+  tween::Alpha(*image, 1.0f, 0.25f).OnComplete(std::function<void()>());  // an empty one is none
+  Frames(2);
+  EXPECT_EQ(sum, 8);
 }
 
 }  // namespace
