@@ -112,6 +112,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     }
     std::stable_sort(curve.keys.begin(), curve.keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    if (curve.property == AnimatedProperty::Rotation)
+      for (const Keyframe& key : curve.keys) curve.rotations.push_back(EulerDegrees(key.value));
     clip->curves.push_back(std::move(curve));
   }
   const json events = doc.value("events", json::array());
@@ -172,8 +174,10 @@ void ClipBinding::Sample(float time) const {
         std::size_t k = 0;
         float f = 0.0f;
         Segment(c.keys, t, k, f);
-        const quat a = EulerDegrees(c.keys[k].value);
-        tr.localRotation = f <= 0.0f ? a : Slerp(a, EulerDegrees(c.keys[k + 1].value), f);
+        const bool made = c.rotations.size() == c.keys.size();
+        auto at = [&](std::size_t key) { return made ? c.rotations[key] : EulerDegrees(c.keys[key].value); };
+        const quat a = at(k);
+        tr.localRotation = f <= 0.0f ? a : Slerp(a, at(k + 1), f);
         break;
       }
     }

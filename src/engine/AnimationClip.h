@@ -38,6 +38,9 @@ struct AnimationCurve {
   std::string path;  // below the animated object; "" = itself
   AnimatedProperty property = AnimatedProperty::Position;
   std::vector<Keyframe> keys;  // by time
+  // Rotation keys turned into rotations once, when the clip is read; empty
+  // (a curve made in code) turns them as they are sampled.
+  std::vector<quat> rotations;
   vec3 Evaluate(float time) const;
 };
 

@@ -10,6 +10,7 @@
 // Timed sequences belong to one behaviour and stop when it is disabled or
 // destroyed.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,7 @@ class Behaviour : public Object {
   bool started_ = false;    // OnFirstActive has run
   bool destroyed_ = false;
   bool noFrameStep_ = false;  // OnFrame is the base's: nothing to do each frame
+  std::uint32_t stepIndex_ = UINT32_MAX;  // place in the world's list of per-frame steps; none: not in it
 };
 
 }  // namespace engine

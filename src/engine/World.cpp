@@ -23,6 +23,7 @@ World::World(WorldConfig config)
   resources_.SetDecodeOnUse(config.decodeOnUse);
   behaviours_.reserve(1024);
   frameSteppers_.reserve(1024);
+  stepDue_.reserve(1024);
   sequences_.reserve(256);
   spareSequences_.reserve(256);
   RegisterEngineBehaviours(types_);
@@ -64,21 +65,19 @@ void World::Step(float deltaSeconds) {
       Behaviour* b = behaviours_[i];
       if (b->destroyed_ || !b->live_ || b->started_) continue;
       b->started_ = true;
+      NoteStepDue(*b);
       b->OnFirstActive();
     }
   }
   // 3. Per-frame steps, of those that may have one.
   const std::size_t count = frameSteppers_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (!stepDue_[i]) continue;
     Behaviour* b = frameSteppers_[i];
-    if (b->destroyed_ || !b->live_ || !b->started_) continue;
     b->OnFrame();
     if (b->noFrameStep_) frameSteppersDirty_ = true;
   }
-  if (frameSteppersDirty_) {
-    frameSteppersDirty_ = false;
-    std::erase_if(frameSteppers_, [](const Behaviour* b) { return b->noFrameStep_; });
-  }
+  if (frameSteppersDirty_) CompactFrameSteppers();
   // 4. Timed sequences.
   ResumeSequences();
   // 5. Frame hooks (tweens and the like).
@@ -167,7 +166,9 @@ void World::Attach(SceneObject& object, std::unique_ptr<Behaviour> behaviour) {
   object.behaviours_.push_back(std::move(behaviour));
   ++object.behavioursVersion_;
   behaviours_.push_back(&b);
+  b.stepIndex_ = static_cast<std::uint32_t>(frameSteppers_.size());
   frameSteppers_.push_back(&b);
+  stepDue_.push_back(0);
   if (!pendingCreation_.empty()) {
     pendingCreation_.back().push_back(&b);
     return;
@@ -185,6 +186,7 @@ void World::RunCreation(Behaviour& b) {
 void World::SetLive(Behaviour& b, bool live) {
   if (b.live_ == live || !b.created_) return;
   b.live_ = live;
+  NoteStepDue(b);
   if (live) {
     if (!b.started_) firstActivePending_ = true;
     b.OnEnable();
@@ -192,6 +194,28 @@ void World::SetLive(Behaviour& b, bool live) {
   }
   StopSequences(b, {}, true);
   b.OnDisable();
+}
+
+void World::NoteStepDue(const Behaviour& b) {
+  if (b.stepIndex_ < stepDue_.size()) stepDue_[b.stepIndex_] = b.live_ && b.started_ && !b.destroyed_;
+}
+
+void World::CompactFrameSteppers() {
+  frameSteppersDirty_ = false;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < frameSteppers_.size(); ++i) {
+    Behaviour* b = frameSteppers_[i];
+    if (b->destroyed_ || b->noFrameStep_) {
+      b->stepIndex_ = UINT32_MAX;
+      continue;
+    }
+    b->stepIndex_ = static_cast<std::uint32_t>(kept);
+    frameSteppers_[kept] = b;
+    stepDue_[kept] = stepDue_[i];
+    ++kept;
+  }
+  frameSteppers_.resize(kept);
+  stepDue_.resize(kept);
 }
 
 void World::Refresh(SceneObject& object) {
@@ -247,6 +271,7 @@ void World::DestroyBehaviour(Behaviour& b, bool runSteps) {
   if (b.destroyed_) return;
   if (runSteps && b.live_) SetLive(b, false);
   b.destroyed_ = true;
+  NoteStepDue(b);
   ++b.object_->behavioursVersion_;
   StopSequences(b, {}, true);
   if (runSteps && b.created_) b.OnDestroy();
@@ -264,7 +289,7 @@ void World::FlushDestroyed() {
   if (!behavioursDirty_) return;
   behavioursDirty_ = false;
   std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
-  std::erase_if(frameSteppers_, [](const Behaviour* b) { return b->destroyed_ || b->noFrameStep_; });
+  CompactFrameSteppers();
   CompactSequences();
   // Free destroyed objects and behaviours, deepest owners first.
   auto sweep = [](auto& self, SceneObject& o) -> void {

@@ -181,6 +181,8 @@ class World {
   void RunCreation(Behaviour& b);
   void Refresh(SceneObject& object);  // live flags of the subtree changed
   void SetLive(Behaviour& b, bool live);
+  void NoteStepDue(const Behaviour& b);  // its live, started or destroyed flag changed
+  void CompactFrameSteppers();
   void DestroyTree(SceneObject& object, bool runSteps);
   void DestroyBehaviour(Behaviour& b, bool runSteps);
   void Discard(SceneObject& object);  // destroy without steps (failed builds)
@@ -216,6 +218,9 @@ class World {
   // whose OnFrame turned out to be the base's are dropped, so a frame does
   // not visit the many that only react to events.
   std::vector<Behaviour*> frameSteppers_;
+  // Beside it, whether each is due its step (live, started, not destroyed):
+  // a frame reads these bytes and touches only the behaviours that are.
+  std::vector<std::uint8_t> stepDue_;
   bool frameSteppersDirty_ = false;
   // Some behaviour became live without its first-active step: the frame
   // looks for them (most frames none, and the look is skipped).
