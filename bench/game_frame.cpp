@@ -129,11 +129,15 @@ void BM_GameFrameHudCountingWithStanceHint(benchmark::State& state) {
       step();
     }
     long allocations = 0;
+    long landingAllocations = 0, landings = 0;  // the landing frames, untimed
     for (auto _ : state) {
       if (++frame % 60 == 0) {
         state.PauseTiming();
+        const long before = test::AllocationCount();
         land();
         step();
+        landingAllocations += test::AllocationCount() - before;
+        ++landings;
         state.ResumeTiming();
       }
       const long before = test::AllocationCount();
@@ -141,6 +145,8 @@ void BM_GameFrameHudCountingWithStanceHint(benchmark::State& state) {
       allocations += test::AllocationCount() - before;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_landing_frame"] =
+        landings > 0 ? static_cast<double>(landingAllocations) / static_cast<double>(landings) : 0.0;
     UIManager* ui = UIManager::Instance();
     state.counters["playing"] = PlayerController::Instance()->IsPlayingTwo() ? 1.0 : 0.0;
     state.counters["stance_hint"] =

@@ -110,12 +110,14 @@ void BM_DartLanding(benchmark::State& state) {
   engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
   Match m;
   Quiet& quiet = m.world.CreateObject("Quiet").Add<Quiet>();
-  // What starting one sequence allocates (its frame and its entry).
+  // What starting one sequence allocates once an earlier one has ended (its
+  // frame and its entry come from those of ended sequences).
   long perSequence = 0;
   for (int i = 0; i < 8; ++i) {
     const long before = test::AllocationCount();
     quiet.StartSequence("Wait", quiet.Wait());
     perSequence = test::AllocationCount() - before;
+    for (int f = 0; f < 3; ++f) m.Step();  // past its second
   }
   m.Step();
   m.Step();

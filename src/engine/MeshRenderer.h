@@ -23,7 +23,9 @@ class MeshRenderer : public Behaviour {
 
   // The material it draws with (shared, see Material.h), or none; changes
   // made through it show on every renderer that shares it.
-  Material* material() const { return std::const_pointer_cast<Material>(material_).get(); }
+  // (The plain pointer is cast, not the shared one: a shared copy would cost
+  // two atomic counts on every call, and the board asks 108 times a frame.)
+  Material* material() const { return const_cast<Material*>(material_.get()); }
   const std::shared_ptr<const Material>& sharedMaterial() const { return material_; }
   void SetMaterial(std::shared_ptr<const Material> material) { material_ = std::move(material); }
 
