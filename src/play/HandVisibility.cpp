@@ -1,5 +1,7 @@
 #include "play/HandVisibility.h"
 
+#include <algorithm>
+
 #include "engine/Fields.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -13,12 +15,20 @@ void HandVisibility::OnFirstActive() {
   renderers_.assign(all.begin(), all.end());
   if (!hooked_) {
     hooked_ = true;
-    // After the sequences and the tweens (whose ends switch cameras behind a
-    // fade): a camera switched by either shows its first frame right.
-    tween::Tweener::Of(world());
-    world().AddFrameHook([self = engine::Ref<HandVisibility>(this)](engine::World&) {
-      if (self) self->Refresh();
-    });
+    Hook& hook = world().Service<Hook>();
+    hook.hands.emplace_back(this);
+    if (!hook.added) {
+      hook.added = true;
+      // After the sequences and the tweens (whose ends switch cameras behind a
+      // fade): a camera switched by either shows its first frame right. The
+      // world's services outlive its hooks, so the reference stays good.
+      tween::Tweener::Of(world());
+      world().AddFrameHook([&hook](engine::World&) {
+        ++hook.runs;
+        std::erase_if(hook.hands, [](const engine::Ref<HandVisibility>& h) { return !h; });
+        for (const auto& h : hook.hands) h->Refresh();
+      });
+    }
   }
   Refresh();
 }

@@ -19,6 +19,14 @@ class HandVisibility : public engine::Behaviour {
  public:
   engine::Ref<engine::Camera> ShownBy;  // the camera through which the hand shows
 
+  // The world's one frame hook for every hand in it: added with the first
+  // hand, kept for the world's life; hands of an unloaded scene drop out.
+  struct Hook {
+    std::vector<engine::Ref<HandVisibility>> hands;  // live ones after each run
+    bool added = false;
+    int runs = 0;  // frames the hook has run (tests)
+  };
+
   void DeclareFields(engine::Fields& f) override;
 
   // Renderers on while ShownBy is live, off otherwise (also with no camera).

@@ -13,6 +13,7 @@
 #include "match/GameMain.h"
 #include "play/DartManager.h"
 #include "play/HandController.h"
+#include "play/HandVisibility.h"
 #include "play/PlayerController.h"
 #include "support/GameScene.h"
 
@@ -147,4 +148,35 @@ TEST_F(HandView, ShowsOnlyInPlayAndRegrabsAfterTheHandOver) {
   EXPECT_TRUE(AllShown());
 }
 
+// Loading the game scene again in the same world (the fuzz target and the
+// soak reuse theirs) keeps one frame hook for the hand: it runs once a frame
+// and refreshes only the new scene's hand, which still shows in play and
+// hides in the start camera's view.
+TEST_F(HandView, OneHookAcrossSceneLoads) {
+  const HandVisibility::Hook& hook = world.Service<HandVisibility::Hook>();
+  StartMatch(0);
+  Frame();
+  ASSERT_EQ(hook.hands.size(), 1u);
+  // A fresh game scene: the managers kept across loads go too.
+  for (std::size_t i = world.RootCount(); i-- > 0;) world.Destroy(*world.Root(i));
+  world.FlushDestroyed();
+  test::ResetGameClassState();
+  Load("DartsGame");
+  Frame();
+  hand = world.FindFirst<HandController>(true);
+  game = world.FindFirst<GameMain>();
+  ASSERT_NE(hand, nullptr);
+  ASSERT_NE(game, nullptr);
+  StartMatch(0);
+  Frame();
+  const int runs = hook.runs;
+  Frame();
+  EXPECT_EQ(hook.runs, runs + 1);
+  ASSERT_EQ(hook.hands.size(), 1u);
+  EXPECT_EQ(hook.hands[0].get(), world.FindFirst<HandVisibility>(true));
+  EXPECT_TRUE(AllShown());
+  game->SwitchCamera(GameMain::CamType::Start);
+  Frame();
+  EXPECT_FALSE(AnyShown());
+}
 }  // namespace
