@@ -1,6 +1,7 @@
 #include "ui/UI_Ready.h"
 
 #include "engine/Fields.h"
+#include "engine/SceneObject.h"
 #include "game/GameEventManager.h"
 #include "play/SoundManager.h"
 
@@ -11,6 +12,8 @@ void UI_Ready::DeclareFields(engine::Fields& f) {
   f.Field("Count1", Count1);
   f.Field("Ready", Ready);
   f.Field("Go", Go);
+  f.Field("ReadyText", ReadyText);
+  f.Field("GoText", GoText);
   f.Field("ReadyAudio", ReadyAudio);
 }
 
@@ -19,7 +22,9 @@ void UI_Ready::StartThisUI() {
   StartSequence("CountDown", CountDown());
 }
 
-void UI_Ready::Show(const Picture& picture, bool nativeSize) {
+void UI_Ready::Show(const Picture& picture, bool nativeSize, const engine::Ref<engine::Text>& word) {
+  for (const engine::Ref<engine::Text>* text : {&ReadyText, &GoText})
+    if (*text) (*text)->object().SetActive(*text == word);
   if (!ReadyImage) return;
   ReadyImage->sprite = picture;
   if (nativeSize) ReadyImage->SetNativeSize();
@@ -33,9 +38,9 @@ engine::Sequence UI_Ready::CountDown() {
   co_await engine::WaitSeconds{1.0f};
   Show(Count1, false);
   co_await engine::WaitSeconds{0.65f};
-  Show(Ready, true);
+  Show(Ready, true, ReadyText);
   co_await engine::WaitSeconds{0.75f};
-  Show(Go, true);
+  Show(Go, true, GoText);
   GameEventManager::readyEnd();
   co_await engine::WaitSeconds{1.0f};
   ExitThisUI();

@@ -8,6 +8,8 @@
 
 #include "app/QuickStart.h"
 #include "engine/Camera.h"
+#include "engine/Control.h"
+#include "engine/Physics.h"
 #include "engine/MeshRenderer.h"
 #include "game/GameEventManager.h"
 #include "match/GameMain.h"
@@ -146,6 +148,43 @@ TEST_F(HandView, ShowsOnlyInPlayAndRegrabsAfterTheHandOver) {
   EXPECT_TRUE(hand->IsHoldingDart());
   EXPECT_TRUE(hand->DartHolder->activeSelf());
   EXPECT_TRUE(AllShown());
+}
+
+// The first turn's throwing hint hides neither the board nor the hand, on a
+// wide screen and on a phone held upright, wherever on the board the player
+// aims (the hand follows the aim).
+TEST_F(HandView, TheThrowingHintLeavesTheBoardAndTheHandFree) {
+  for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    world.SetScreenSize(screen.x, screen.y);
+    StartMatch(1);
+    engine::SceneObject* hint = world.Find("CanvasGame/PlayMenu/Tutorial_Panel");
+    ASSERT_TRUE(RunUntil([hint] { return hint->activeInHierarchy(); }, 10.0));
+    Frame();
+    const engine::Rect rect = hint->Get<engine::Control>()->ScreenRect();
+    EXPECT_TRUE(engine::Rect::FromPositionSize({0.0f, 0.0f}, engine::vec2(screen)).Contains(rect.min));
+    engine::RaycastHit hit;
+    for (float u = 0.0f; u <= 1.0f; u += 0.05f)
+      for (float v = 0.0f; v <= 1.0f; v += 0.1f) {
+        const engine::vec2 p = glm::mix(rect.min, rect.max, engine::vec2(u, v));
+        EXPECT_FALSE(engine::Physics::Raycast(world, GameCam().ScreenPointToRay(p), 100.0f, "Board", hit))
+            << "the board under " << p.x << ", " << p.y;
+      }
+    // Aims at the middle and near the left, right and lower edges of the board.
+    const engine::vec2 centre = BoardCentre();
+    const float across = 0.3f * static_cast<float>(std::min(screen.x, screen.y));
+    world.input().TouchDown(3, {5.0f, 5.0f});
+    Frame();
+    for (const engine::vec2 aim : {centre, centre - engine::vec2(across, 0.0f), centre + engine::vec2(across, 0.0f),
+                                   centre - engine::vec2(0.0f, across)}) {
+      world.input().TouchMove(3, aim);
+      Frame();
+      Wait(0.5);  // the hand has come to rest
+      ASSERT_TRUE(hint->activeInHierarchy());
+      for (const engine::vec2 p : HandOnScreen())
+        EXPECT_FALSE(rect.Contains(p)) << "aim " << aim.x << ", " << aim.y << ": the hand at " << p.x << ", " << p.y;
+    }
+  }
 }
 
 // Loading the game scene again in the same world (the fuzz target and the

@@ -138,14 +138,20 @@ TEST_F(Screens, TheCountdownStartsPlayAt3400msAndHidesASecondLater) {
   engine::Image& picture = *ready.ReadyImage;
   ui->SwithToMenu(Menu::Ready, 0, false);
   EXPECT_EQ(picture.sprite, ready.Count3);
+  ASSERT_TRUE(ready.ReadyText && ready.GoText);
+  const engine::Text* none = nullptr;
+  const engine::Text* readyWord = ready.ReadyText.get();
+  const engine::Text* goWord = ready.GoText.get();
   const struct {
     double at;
     std::shared_ptr<const engine::Sprite> picture;
+    const engine::Text* word;  // the one word on the picture, if any
     int readyEnds;
     bool shown;
-  } steps[] = {{0.99, ready.Count3, 0, true},  {1.01, ready.Count2, 0, true}, {2.01, ready.Count1, 0, true},
-               {2.66, ready.Ready, 0, true},   {3.39, ready.Ready, 0, true},  {3.41, ready.Go, 1, true},
-               {4.39, ready.Go, 1, true},      {4.41, ready.Go, 1, false}};
+  } steps[] = {{0.99, ready.Count3, none, 0, true},   {1.01, ready.Count2, none, 0, true},
+               {2.01, ready.Count1, none, 0, true},   {2.66, ready.Ready, readyWord, 0, true},
+               {3.39, ready.Ready, readyWord, 0, true}, {3.41, ready.Go, goWord, 1, true},
+               {4.39, ready.Go, goWord, 1, true},     {4.41, ready.Go, goWord, 1, false}};
   double now = 0.0;
   for (const auto& s : steps) {
     Wait(s.at - now);
@@ -153,7 +159,15 @@ TEST_F(Screens, TheCountdownStartsPlayAt3400msAndHidesASecondLater) {
     EXPECT_EQ(picture.sprite, s.picture) << s.at;
     EXPECT_EQ(readyEnds, s.readyEnds) << s.at;
     EXPECT_EQ(ready.object().activeSelf(), s.shown) << s.at;
+    if (!s.shown) continue;
+    EXPECT_EQ(readyWord->object().activeInHierarchy(), s.word == readyWord) << s.at;
+    EXPECT_EQ(goWord->object().activeInHierarchy(), s.word == goWord) << s.at;
   }
+  EXPECT_EQ(readyWord->text, "READY");
+  EXPECT_EQ(goWord->text, "GO!");
+  // A second countdown starts again without a word.
+  ui->SwithToMenu(Menu::Ready, 0, false);
+  EXPECT_FALSE(goWord->object().activeSelf());
   // It hid itself: the menu manager still has it as the current menu.
   EXPECT_EQ(ui->GetCurrentMenuIdentifier(), Menu::Ready);
 }

@@ -2,7 +2,7 @@
 //   SpriteAtlas/ButtonAtlas.png/.json    cursor and menu pieces
 //   SpriteAtlas/DistanceAtlas.png/.json  play HUD pieces and stance hints
 //   UI/Tutorial/*.png                    gesture and throwing pictures
-//   UI/Ready/*.png                       countdown pictures
+//   UI/Ready/*.png                       countdown digits; word-free plates for "Ready" and "Go"
 //   UI/Avatar/*.png, UI/Splash/logo.png  player portraits, splash logo
 // Usage: make_sprites <out dir>
 
@@ -347,7 +347,7 @@ Canvas throwFrame(int frame) {
     return c;
 }
 
-// Countdown words and digits: gold with a dark outline and a drop shadow.
+// Countdown digits: gold with a dark outline and a drop shadow.
 Canvas countdownWord(const std::string& word, int w, int h, float size, float stroke) {
     Canvas c(w, h);
     const Sdf t = textCentred(word, centreOf(c), size, stroke);
@@ -355,6 +355,23 @@ Canvas countdownWord(const std::string& word, int w, int h, float size, float st
     c.fill(grow(t, stroke * 0.22f), kInk);
     const float top = static_cast<float>(h) / 2 - size / 2, bottom = static_cast<float>(h) / 2 + size / 2;
     c.fill(t, vertical(rgb(0xFFF3B0), rgb(0xF59E0B), top, bottom));
+    return c;
+}
+
+// The plates under the countdown's words "Ready" and "Go", which the canvas
+// writes on them in the player's language: a walnut plate with a brass rim
+// (512 x 192, its word in gold) and an orange one (448 x 192, its word in
+// white), each with a soft shadow so it reads over the venue.
+Canvas countdownPlate(int w, int h, const Color& top, const Color& bottom, const Color& rim, const Color& glow) {
+    Canvas c(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const Sdf body = roundRect({18, 26}, {fw - 36, fh - 52}, (fh - 52) / 2);
+    c.glow(offset(body, {0, 6}), kInk.withAlpha(0.55f), 14);
+    c.glow(body, glow.withAlpha(0.45f), 10);
+    c.fill(body, vertical(top, bottom, 26, fh - 26));
+    c.fill(intersect(grow(body, -6), roundRect({24, 30}, {fw - 48, (fh - 60) / 2}, (fh - 60) / 4)),
+           kWhite.withAlpha(0.08f));
+    c.fill(subtract(body, grow(body, -4)), rim);
     return c;
 }
 
@@ -438,8 +455,9 @@ int main(int argc, char** argv) {
     ok &= save(countdownWord("3", 256, 256, 180, 34), out / "UI/Ready/Count3.png");
     ok &= save(countdownWord("2", 256, 256, 180, 34), out / "UI/Ready/Count2.png");
     ok &= save(countdownWord("1", 256, 256, 180, 34), out / "UI/Ready/Count1.png");
-    ok &= save(countdownWord("READY", 512, 192, 100, 20), out / "UI/Ready/Ready.png");
-    ok &= save(countdownWord("GO!", 384, 192, 120, 24), out / "UI/Ready/Go.png");
+    ok &= save(countdownPlate(512, 192, kWalnut.withAlpha(0.95f), kWalnutDeep.withAlpha(0.95f), kBrass, kGold),
+               out / "UI/Ready/Ready.png");
+    ok &= save(countdownPlate(448, 192, kOrange.light, kOrange.dark, kWhite.withAlpha(0.6f), kGold), out / "UI/Ready/Go.png");
     ok &= save(avatar(kBlue), out / "UI/Avatar/player1.png");
     ok &= save(avatar(kOrange), out / "UI/Avatar/player2.png");
     ok &= save(logo(), out / "UI/Splash/logo.png");

@@ -248,9 +248,15 @@ def result_menu():
 
 def ready_menu():
     pics = {k: "UI/Ready/" + k for k in ("Count3", "Count2", "Count1", "Ready", "Go")}
-    b = {"type": "UI_Ready", "ReadyImage": "CanvasGame/ReadyMenu/ReadyImage", "ReadyAudio": "Audio/Sfx/ReadySfx"}
+    b = {"type": "UI_Ready", "ReadyImage": "CanvasGame/ReadyMenu/ReadyImage", "ReadyAudio": "Audio/Sfx/ReadySfx",
+         "ReadyText": "CanvasGame/ReadyMenu/ReadyImage/ReadyText", "GoText": "CanvasGame/ReadyMenu/ReadyImage/GoText"}
     b.update(pics)
-    return full("ReadyMenu", [b], [image("ReadyImage", "UI/Ready/Count3", pos=(0, 40), size=(256, 256))])
+    # The words are translated texts on word-free plates (Ready 512x192 on a
+    # walnut plate, Go 448x192 on an orange one), each shown with its plate.
+    words = [text("ReadyText", "ReadyText", size=(450, 120), font=66, color=GOLD, active=False),
+             text("GoText", "GoText", size=(400, 130), font=88, color=WHITE, active=False)]
+    return full("ReadyMenu", [b], [image("ReadyImage", "UI/Ready/Count3", pos=(0, 40), size=(256, 256),
+                                         children=words)])
 
 
 def play_menu():
@@ -290,13 +296,20 @@ def play_menu():
 
     count_panel = counter("CountPanel", "HitsText", "Hit_Count_Text", "0", True)
     round_panel = counter("RoundPanel", "RoundText", "Round_Count", "1", False)
-    tutorial_panel = image("Tutorial_Panel", color=PANEL, pos=(0, 24), size=(900, 96),
-                           anchor=(0.5, 0), pivot=(0.5, 0), active=False, children=[
-                               image("Throw", "UI/Tutorial/throw_1", pos=(-390, 0), size=(90, 90), extra=[{
+    # The first turn's throwing hint keeps clear of the board and of the
+    # hand, which follows the aim below the board: in the bottom-left corner
+    # of a wide screen (beside the board), and under the scores of a tall one
+    # (above the board).
+    tutorial_panel = image("Tutorial_Panel", color=PANEL, pos=(24, 24), size=(440, 120),
+                           anchor=(0, 0), pivot=(0, 0), active=False, extra=[{
+                               "type": "PlaceByAspect", "TallAnchor": [0.5, 1], "TallPosition": [0, -196]}],
+                           children=[
+                               image("Throw", "UI/Tutorial/throw_1", pos=(-165, 0), size=(90, 90), extra=[{
                                    "type": "TutorialNotifier", "ClipInterval": 0.45,
                                    "ClipList": ["UI/Tutorial/throw_1", "UI/Tutorial/throw_2", "UI/Tutorial/throw_3"],
                                    "ClipImage": base + "Tutorial_Panel/Throw"}]),
-                               text("Text", "ThrowHintText", pos=(50, 0), size=(780, 90), font=22, color=WHITE)])
+                               text("Text", "ThrowHintText", pos=(50, 0), size=(320, 110), font=19, color=WHITE,
+                                    align=LEFT)])
     pause_panel = image("Pause_Panel", ATLAS + "pause_icon", pos=(0, -30), size=(80, 80), anchor=(0.5, 1),
                         pivot=(0.5, 1), active=False, color=[1, 1, 1, 0.85], children=[
                             image("Pause_Progress_Image", ATLAS + "CursorProgress", size=(112, 112), color=GOLD,
