@@ -140,7 +140,7 @@ def mode_menu():
             text("TwoRule", "TwoPlayersRuleText", pos=(210, -100), size=(360, 110), font=22, color=SOFT),
             image("ArrowLeft", ATLAS + "arrow_left", pos=(-445, 10), size=(56, 56), color=SOFT),
             image("ArrowRight", ATLAS + "arrow_right", pos=(445, 10), size=(56, 56), color=SOFT),
-            hint("ChooseConfirmHintText", (0, -192), width=880, font=21),
+            hint("ChooseConfirmHintText", (0, -186), width=880, font=21),
         ]),
     ])
 
@@ -158,14 +158,14 @@ def gesture_row(pictures, y):
 
 
 def tutorial(name, title, pictures, rule=None):
-    body = [text("Title", title, pos=(0, 185), size=(860, 60), font=46, color=GOLD)]
+    body = [text("Title", title, pos=(0, 200), size=(860, 60), font=46, color=GOLD)]
     body += gesture_row(pictures, 40 if rule else 0)
     if rule:
-        body.append(text("Rule", rule, pos=(0, -138), size=(860, 64), font=23))
-    body.append(hint("TutorialConfirmHintText", (0, -190), width=860, font=22))
+        body.append(text("Rule", rule, pos=(0, -148), size=(860, 64), font=23))
+    body.append(hint("TutorialConfirmHintText", (0, -206), width=860, font=22))
     return full(name, [{"type": "UI_Tutorial", "TutorialImage": "CanvasGame/%s/Panel" % name}], [
         shade(),
-        image("Panel", ATLAS + "panel_bg", size=(960, 460), children=body),
+        image("Panel", ATLAS + "panel_bg", size=(960, 500), children=body),
     ])
 
 
@@ -212,8 +212,8 @@ def pause_menu():
 
 
 def result_menu():
-    again = button("PlayAgain", "PlayAgainText", "ButtonContinueSelect", (-200, -148), 0, True, size=(340, 84))
-    back = button("Back", "BackText", "ButtonBackSelect", (200, -148), 1, False, size=(340, 84))
+    again = button("PlayAgain", "PlayAgainText", "ButtonContinueSelect", (-200, -160), 0, True, size=(340, 84))
+    back = button("Back", "BackText", "ButtonBackSelect", (200, -160), 1, False, size=(340, 84))
 
     def winner(n):
         return group("PlayMode2Info_Winner%d" % n, [
@@ -231,17 +231,17 @@ def result_menu():
                              "ButtonContinueSelect": base + "PlayAgain/ButtonContinueSelect",
                              "ButtonBackSelect": base + "Back/ButtonBackSelect"}], [
         shade(),
-        image("Panel", ATLAS + "panel_bg", size=(960, 540), children=[
-            text("Header", "ResultText", pos=(0, 215), size=(800, 60), font=48, color=GOLD),
-            text("HeaderWinnerWin", "WinText", pos=(0, 150), size=(800, 50), font=34, color=SOFT, active=False),
-            text("HeaderWinnerTie", "TieText", pos=(0, 150), size=(800, 50), font=34, color=SOFT, active=False),
+        image("Panel", ATLAS + "panel_bg", size=(960, 580), children=[
+            text("Header", "ResultText", pos=(0, 228), size=(800, 60), font=48, color=GOLD),
+            text("HeaderWinnerWin", "WinText", pos=(0, 160), size=(800, 50), font=34, color=SOFT, active=False),
+            text("HeaderWinnerTie", "TieText", pos=(0, 160), size=(800, 50), font=34, color=SOFT, active=False),
             group("PlayMode1Info", [
                 text("Label", "YourScoreText", pos=(0, 60), size=(600, 50), font=32, color=SOFT),
                 text("Points", None, "0", pos=(0, -20), size=(600, 120), font=110, color=WHITE),
             ], pos=(0, 20), size=(700, 240), active=False),
             group("PlayMode2Info", [winner(1), winner(2)], pos=(0, 10), size=(700, 240), active=False),
             again, back,
-            hint("ChooseConfirmHintText", (0, -222), width=880, font=20),
+            hint("ChooseConfirmHintText", (0, -238), width=880, font=20),
         ]),
     ])
 
