@@ -196,17 +196,17 @@ def score_menu():
 
 
 def pause_menu():
-    cont = button("Continue", "ContinueText", "ButtonContinueSelect", (0, 20), 0, True, size=(380, 88))
-    back = button("Back", "BackText", "ButtonBackSelect", (0, -100), 1, False, size=(380, 88))
+    cont = button("Continue", "ContinueText", "ButtonContinueSelect", (0, 30), 0, True, size=(380, 88))
+    back = button("Back", "BackText", "ButtonBackSelect", (0, -80), 1, False, size=(380, 88))
     return full("PauseMenu", [{"type": "UI_Pause", "PauseBg": "CanvasGame/PauseMenu/PauseBg", "Main": "GameMain",
                                "PlayerText": "CanvasGame/PauseMenu/PauseBg/Title",
                                "ButtonContinueSelect": "CanvasGame/PauseMenu/PauseBg/Continue/ButtonContinueSelect",
                                "ButtonBackSelect": "CanvasGame/PauseMenu/PauseBg/Back/ButtonBackSelect"}], [
         shade(),
-        image("PauseBg", ATLAS + "panel_bg", size=(700, 440), children=[
-            text("Title", "PauseText", pos=(0, 150), size=(540, 70), font=54, color=GOLD),
+        image("PauseBg", ATLAS + "panel_bg", size=(700, 460), children=[
+            text("Title", "PauseText", pos=(0, 160), size=(540, 70), font=54, color=GOLD),
             cont, back,
-            hint("ChooseConfirmHintText", (0, -180), width=660, font=18),
+            hint("ChooseConfirmHintText", (0, -176), width=660, font=19),
         ]),
     ])
 
