@@ -18,13 +18,14 @@ done
 # Only the generators are built; the game's own folders are configured as usual.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDARTS_TESTS=OFF -DDARTS_BENCH=OFF \
   -DDARTS_DESKTOP=OFF >/dev/null
-cmake --build "$build" --target make_sprites make_sounds make_meshes make_hand make_icon -j"$(nproc)"
+cmake --build "$build" --target make_sprites make_sounds make_meshes make_hand make_board_face make_icon -j"$(nproc)"
 
 "$build/tools/make_sprites" "$scenes"
 "$build/tools/make_icon" "$scenes/UI/Splash/logo.png" "$root/packaging/icons"
 "$build/tools/make_meshes" "$scenes"
 "$build/tools/make_hand" "$scenes"
 python3 "$root/tools/venue/make_venue.py" "$scenes"  # the room, the figures, the landing effects
+"$build/tools/make_board_face" "$scenes"            # the board's face in the venue's colours, as one picture
 "$build/tools/make_sounds" "$scenes/Audio"
 
 # Spoken scores: every score one dart can make, called out by the number alone.

@@ -73,6 +73,7 @@ void DartBoardBuilder::DeclareFields(engine::Fields& f) {
   f.Field("FrameColor", FrameColor);
   f.Field("FaceTexture", FaceTexture);
   f.Field("FaceTextureScale", FaceTextureScale);
+  f.Field("FacePicture", FacePicture);
 }
 
 void DartBoardBuilder::OnCreate() { Build(); }
@@ -161,29 +162,37 @@ void DartBoardBuilder::Build() {
   // The face: just behind the fields, so a highlighted field shows over it.
   engine::SceneObject& faceRoot = Child(w, root, "BoardFace", vec3(0.0f));
   const vec3 behind{0.0f, 0.0f, 0.0002f};
-  Show(Child(w, faceRoot, "Black", behind), Named(faceBlack, "Board/FaceBlack"), black, true);
-  Show(Child(w, faceRoot, "Cream", behind), Named(faceCream, "Board/FaceCream"), cream, true);
-  Show(Child(w, faceRoot, "Red", behind), Named(faceRed, "Board/FaceRed"), red, true);
-  Show(Child(w, faceRoot, "Green", behind), Named(faceGreen, "Board/FaceGreen"), green, true);
-  Show(Child(w, faceRoot, "Wires", proud + vec3(0, 0, -0.0001f)), Named(faceWires, "Board/FaceWires"), wire, true);
-
   const int ringSteps = Steps(360.0f, perSector);
-  Show(Child(w, faceRoot, "NumberRing", behind),
-       Named(Mesh::RingSector(layout.DoubleOuter, layout.RimRadius, edge, edge + 360.0f, ringSteps),
-             "Board/NumberRing"),
-       surround, true);
-  auto numbers = std::make_shared<Mesh>();
-  numbers->name = "Board/Numbers";
-  for (int i = 0; i < 20; ++i) {
-    const float a = glm::radians(DartBoardLayout::SectorCentreDegrees(i));
-    const vec2 at = vec2(std::cos(a), std::sin(a)) * layout.NumberRadius;
-    DartBoardMeshes::AddNumber(*numbers, DartBoardLayout::kSectorOrder[static_cast<std::size_t>(i)], at,
-                               layout.NumberHeight, layout.NumberHeight * 0.14f);
+  if (FacePicture) {
+    auto painted = MakeMaterial("Board/Face", engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.08f);
+    painted->mainTexture = FacePicture;
+    // Its corners on the frame's edge, the picture's square around it.
+    Show(Child(w, faceRoot, "Face", behind), Named(DartBoardMeshes::Disc(layout.FrameRadius, 97, edge), "Board/Face"),
+         painted, true);
+  } else {
+    Show(Child(w, faceRoot, "Black", behind), Named(faceBlack, "Board/FaceBlack"), black, true);
+    Show(Child(w, faceRoot, "Cream", behind), Named(faceCream, "Board/FaceCream"), cream, true);
+    Show(Child(w, faceRoot, "Red", behind), Named(faceRed, "Board/FaceRed"), red, true);
+    Show(Child(w, faceRoot, "Green", behind), Named(faceGreen, "Board/FaceGreen"), green, true);
+    Show(Child(w, faceRoot, "Wires", proud + vec3(0, 0, -0.0001f)), Named(faceWires, "Board/FaceWires"), wire, true);
+
+    Show(Child(w, faceRoot, "NumberRing", behind),
+         Named(Mesh::RingSector(layout.DoubleOuter, layout.RimRadius, edge, edge + 360.0f, ringSteps),
+               "Board/NumberRing"),
+         surround, true);
+    auto numbers = std::make_shared<Mesh>();
+    numbers->name = "Board/Numbers";
+    for (int i = 0; i < 20; ++i) {
+      const float a = glm::radians(DartBoardLayout::SectorCentreDegrees(i));
+      const vec2 at = vec2(std::cos(a), std::sin(a)) * layout.NumberRadius;
+      DartBoardMeshes::AddNumber(*numbers, DartBoardLayout::kSectorOrder[static_cast<std::size_t>(i)], at,
+                                 layout.NumberHeight, layout.NumberHeight * 0.14f);
+    }
+    Show(Child(w, faceRoot, "Numbers", vec3(0, 0, -0.0003f)), numbers, number, true);
+    Show(Child(w, faceRoot, "Frame", vec3(0, 0, -0.003f)),
+         Named(Mesh::RingSector(layout.RimRadius, layout.FrameRadius, edge, edge + 360.0f, ringSteps), "Board/Frame"),
+         frame, true);
   }
-  Show(Child(w, faceRoot, "Numbers", vec3(0, 0, -0.0003f)), numbers, number, true);
-  Show(Child(w, faceRoot, "Frame", vec3(0, 0, -0.003f)),
-       Named(Mesh::RingSector(layout.RimRadius, layout.FrameRadius, edge, edge + 360.0f, ringSteps), "Board/Frame"),
-       frame, true);
 
   // The board's back: a dart in the number ring sticks there for 0 points;
   // farther out than SurroundRadius it misses the board.

@@ -6,7 +6,8 @@
 //                 ring-sector mesh (hidden until highlighted or flashed) and a
 //                 mesh collider on the layer "Board"
 //     BoardFace   what the thrower sees: the coloured segments, the wires,
-//                 the black number ring with its numbers, the frame, and the
+//                 the black number ring with its numbers, the frame (or, with
+//                 a FacePicture, one disc painted with them all), and the
 //                 board's back (a collider on "Board" without a field, 0 points)
 // The face lies in the object's x-y plane and looks along -z. Built once, at
 // creation, so the fields exist before the board starts.
@@ -39,6 +40,10 @@ class DartBoardBuilder : public engine::Behaviour {
   engine::Color FrameColor{0.16f, 0.16f, 0.17f, 1.0f};
   std::shared_ptr<const engine::Texture> FaceTexture;  // none: plain colours; else the fields' fibres (times their colours)
   engine::vec2 FaceTextureScale{6.0f, 1.0f};          // repeats of FaceTexture along each field's arc and across it
+  // None: the face is drawn as the meshes above. Else one disc out to the
+  // frame's edge painted with this picture (tools/meshes/make_board_face
+  // paints it from those meshes): a few dozen triangles instead of thousands.
+  std::shared_ptr<const engine::Texture> FacePicture;
 
   DartBoardLayout layout;  // the regulation dimensions
 

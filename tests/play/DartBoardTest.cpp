@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 
 #include "BoardFixture.h"
 #include "engine/Collider.h"
+#include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
+#include "engine/Template.h"
+#include "engine/Texture.h"
 #include "play/DartBoardLayout.h"
 #include "play/DartField.h"
 
@@ -217,3 +221,69 @@ TEST(BoardStart, AddsTheScrollingEffectAfterTheFieldWhenItIsRegistered) {
 }
 
 }  // namespace
+
+// The game draws the face as one disc painted by tools/meshes/make_board_face:
+// wherever the aim ray meets a field, the picture must show that field's
+// colour, and the number ring must be dark. (A picture made from another
+// layout, or turned, fails here.)
+TEST_F(Board, ThePaintedFaceShowsEachFieldsColourWhereItsColliderIs) {
+  auto picture = world.resources().Load<engine::Texture>("Textures/Board/Face");
+  ASSERT_TRUE(picture);
+  ASSERT_GT(picture->width(), 0);
+  const float R = layout.FrameRadius;
+  const auto texel = [&](vec2 p) {
+    const int x = std::clamp(static_cast<int>((p.x / (2 * R) + 0.5f) * static_cast<float>(picture->width())), 0, picture->width() - 1);
+    const int y = std::clamp(static_cast<int>((0.5f - p.y / (2 * R)) * static_cast<float>(picture->height())), 0, picture->height() - 1);
+    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->width()) + static_cast<std::size_t>(x)) * 4;
+    return vec3(picture->pixels()[i], picture->pixels()[i + 1], picture->pixels()[i + 2]) / 255.0f;
+  };
+  const engine::Color palette[4] = {builder->BlackColor, builder->CreamColor, builder->RedColor, builder->GreenColor};
+  const auto nearest = [&](vec3 c) {
+    int best = 0;
+    for (int k = 1; k < 4; ++k)
+      if (glm::distance(c, vec3(palette[k].r, palette[k].g, palette[k].b)) <
+          glm::distance(c, vec3(palette[best].r, palette[best].g, palette[best].b)))
+        best = k;
+    return best;
+  };
+  struct Point { float mm, degrees; };
+  const Point points[] = {{103, 0}, {103, 18}, {166, 90}, {166, 108}, {60, 270}, {130, 180}, {130, 18},
+                          {3, 0}, {12, 45}, {140, 338}, {40, 200}, {104, 250}};
+  for (const Point& at : points) {
+    const vec2 p = Polar(at.mm, at.degrees);
+    SCOPED_TRACE(std::to_string(at.mm) + " mm, " + std::to_string(at.degrees) + " degrees");
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Cast(p, &hit).field);
+    const engine::Color want = hit.object()->Get<engine::MeshRenderer>()->sharedMaterial()->color;
+    EXPECT_EQ(palette[nearest(texel(p))], want);
+  }
+  // The number ring, between the numbers: dark.
+  for (float degrees : {9.0f, 99.0f, 189.0f, 279.0f}) {
+    const vec2 p = Polar(210.0f, degrees);
+    EXPECT_TRUE(Cast(p).onBoard && !Cast(p).field);
+    EXPECT_LT(glm::length(texel(p)), 0.25f) << degrees;
+  }
+}
+
+TEST_F(Board, WithAPictureTheFaceIsOneDiscAndTheFieldsStayColliders) {
+  auto picture = world.resources().Load<engine::Texture>("Textures/Board/Face");
+  DartBoardBuilder* painted = nullptr;
+  engine::SceneObject* root = world.Instantiate(engine::Template::FromFunction("Painted", [&](engine::SceneObject& o) {
+    painted = &o.Add<DartBoardBuilder>();
+    painted->FacePicture = picture;
+  }));
+  ASSERT_NE(root, nullptr);
+  engine::SceneObject* face = root->FindChild("BoardFace");
+  ASSERT_NE(face, nullptr);
+  int shown = 0;
+  for (std::size_t i = 0; i < face->ChildCount(); ++i) {
+    const auto* r = face->Child(i)->Get<engine::MeshRenderer>();
+    if (r == nullptr) continue;
+    ++shown;
+    EXPECT_EQ(face->Child(i)->name(), "Face");
+    EXPECT_EQ(r->sharedMaterial()->mainTexture, picture);
+    EXPECT_LT(r->mesh()->triangleCount(), 100u);
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(painted->board()->object().ChildCount(), board().ChildCount());  // every field and wire, as before
+}

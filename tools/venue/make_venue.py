@@ -822,6 +822,9 @@ def scene(scenes):
             b["RedColor"] = [0.78, 0.1, 0.1, 1.0]
             b["GreenColor"] = [0.07, 0.5, 0.26, 1.0]
             b["FaceTexture"] = "Textures/Board/Sisal"
+            # The face drawn as one painted disc (make_board_face paints it
+            # from the meshes these colours make; run it after this script).
+            b["FacePicture"] = "Textures/Board/Face"
     with open(path, "w") as f:
         f.write(json.dumps(doc, indent=2, ensure_ascii=False) + "\n")
 
