@@ -457,6 +457,12 @@ bool Renderer::beginStaticLayer(std::uint64_t key) {
     return false;
   }
   cacheValid_ = false;
+  // A camera on the move asks for a new layer every frame: drawn into the
+  // frame as it is, not into the cache and copied for nothing. The cache is
+  // filled once the same layer is asked for twice running.
+  const bool settled = key == askedKey_;
+  askedKey_ = key;
+  if (!settled) return true;
   if (!makeTarget(cache_, frameSize_, samples_)) {
     staticLayers_ = false;
     return true;

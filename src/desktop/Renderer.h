@@ -142,7 +142,9 @@ public:
   // A static layer: what does not change from frame to frame (the room) under
   // the same camera and lights. Drawn once into a cache, copied into the
   // frames after it (colour and depth) while `key` stays the same: a static
-  // camera pays for the room once. beginStaticLayer returns true when the
+  // camera pays for the room once. A key seen for the first time is drawn
+  // straight into the frame (a moving camera never pays for the copy); the
+  // second frame in a row with it fills the cache. beginStaticLayer returns true when the
   // layer must be drawn now (then endStaticLayer), false when it was copied.
   // Without multisampling only its colour is copied: what is drawn after it
   // lies over it. Off unless enabled; call right after beginFrame (and the
@@ -208,6 +210,7 @@ private:
   Target frame_;
   Target cache_;              // the static layer as last drawn
   std::uint64_t cacheKey_ = 0;
+  std::uint64_t askedKey_ = 0;  // the layer the last beginStaticLayer asked for
   bool cacheValid_ = false;
   bool drawingCache_ = false; // between a beginStaticLayer that draws and its endStaticLayer
   glm::vec4 clear_{0.0f};     // this frame's clear colour

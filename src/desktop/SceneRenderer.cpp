@@ -1,5 +1,6 @@
 #include "desktop/SceneRenderer.h"
 
+#include "desktop/Frustum.h"
 #include "desktop/MeshData.h"
 #include "desktop/TextRenderer.h"
 
@@ -157,11 +158,15 @@ const SceneRenderer::CachedMesh* SceneRenderer::meshFor(const std::shared_ptr<co
   return &placed->second;
 }
 
-std::uint32_t SceneRenderer::lightsReaching(const CachedMesh& mesh, const glm::mat4& model) const {
-  const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.centre, 1.0f));
+SceneRenderer::Sphere SceneRenderer::boundsOf(const CachedMesh& mesh, const glm::mat4& model) {
   const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                 glm::length(glm::vec3(model[2]))});
-  const float radius = mesh.radius * scale;
+  return {glm::vec3(model * glm::vec4(mesh.centre, 1.0f)), mesh.radius * scale};
+}
+
+std::uint32_t SceneRenderer::lightsReaching(const Sphere& bounds) const {
+  const glm::vec3 centre = bounds.centre;
+  const float radius = bounds.radius;
   std::uint32_t mask = 0;
   for (int i = 0; i < lighting_.localCount; ++i) {
     const LocalLight& l = lighting_.locals[static_cast<std::size_t>(i)];
@@ -249,6 +254,7 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
 
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 forward = camera.transform().forward();
+  const Frustum view = Frustum::FromViewProjection(camera.projectionMatrix() * camera.worldToCameraMatrix());
   transparent_.clear();
   opaque_.clear();
   static_.clear();
@@ -273,17 +279,22 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
       }
     }
     const glm::mat4 model = r->transform().LocalToWorld();
+    // What the camera cannot see costs its vertices and triangles all the same: left out.
+    const Sphere bounds = boundsOf(*cached, model);
+    if (view.excludes(bounds.centre, bounds.radius)) {
+      ++stats_.culled;
+      continue;
+    }
     ++stats_.meshes;
     if (m.colour.a < 1.0f || translucentTexture) {
       m.transparent = true;
       const glm::vec3 centre = r->worldBounds().center();
       transparent_.push_back({glm::dot(centre - eye, forward), static_cast<int>(transparent_.size()), gpu, model, m,
-                              lightsReaching(*cached, model)});
+                              lightsReaching(bounds)});
       continue;
     }
-    const glm::vec3 centre = glm::vec3(model * glm::vec4(cached->centre, 1.0f));
-    (r->isStatic ? static_ : opaque_).push_back({glm::dot(centre - eye, forward), static_cast<int>(opaque_.size()), gpu, model, m,
-                       lightsReaching(*cached, model)});
+    (r->isStatic ? static_ : opaque_).push_back({glm::dot(bounds.centre - eye, forward), static_cast<int>(opaque_.size()),
+                                                 gpu, model, m, lightsReaching(bounds)});
   }
 
   // Opaque surfaces near to far: what lies behind a nearer surface fails the
@@ -344,15 +355,20 @@ std::uint64_t SceneRenderer::staticKey(const engine::Camera& camera) const {
 
 void SceneRenderer::drawShadows(engine::World& world, const engine::Light& light) {
   bool began = false;
+  const glm::mat4 lightViewProjection = spotViewProjection(light);
+  const Frustum cone = Frustum::FromViewProjection(lightViewProjection);
   for (const engine::MeshRenderer* r : engine::MeshRenderer::AllLive(world)) {
     if (!r->castShadows) continue;
     const CachedMesh* cached = meshFor(r->mesh());
     if (cached == nullptr || cached->gpu.empty()) continue;
+    const glm::mat4 model = r->transform().LocalToWorld();
+    const Sphere bounds = boundsOf(*cached, model);
+    if (cone.excludes(bounds.centre, bounds.radius)) continue;  // out of the light's cone: no shadow to throw
     if (!began) {
-      renderer_.beginShadows(spotViewProjection(light));
+      renderer_.beginShadows(lightViewProjection);
       began = true;
     }
-    renderer_.drawShadowCaster(cached->gpu, r->transform().LocalToWorld());
+    renderer_.drawShadowCaster(cached->gpu, model);
   }
   if (began) renderer_.endShadows();
 }

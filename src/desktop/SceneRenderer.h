@@ -31,6 +31,7 @@ struct SceneFrameStats {
   RenderStats render;         // draw calls, triangles, quads and particles
   int meshes = 0;             // mesh renderers drawn
   int transparentMeshes = 0;  // of them, blended far to near
+  int culled = 0;             // mesh renderers wholly outside the camera's view, not drawn
   int canvasItems = 0;        // images and texts drawn
   bool camera = false;        // a live camera drew the 3D view
 };
@@ -95,9 +96,14 @@ private:
     std::uint32_t lights = kAllLights;
   };
 
+  struct Sphere {
+    glm::vec3 centre{0.0f};  // world units
+    float radius = 0.0f;
+  };
   const CachedMesh* meshFor(const std::shared_ptr<const engine::Mesh>& mesh);
+  static Sphere boundsOf(const CachedMesh& mesh, const glm::mat4& model);  // in the world
   // The local lights whose reach meets a mesh's bounding sphere (bit i = light i).
-  std::uint32_t lightsReaching(const CachedMesh& mesh, const glm::mat4& model) const;
+  std::uint32_t lightsReaching(const Sphere& bounds) const;
   // Material textures repeat (scrolling offsets) and have mipmaps; sprite
   // textures clamp at their edges. The same picture used both ways is uploaded twice.
   const CachedTexture* textureFor(const std::shared_ptr<const engine::Texture>& texture, bool repeat);

@@ -3,6 +3,7 @@
 #include "OffscreenFixture.h"
 #include "RenderTestScene.h"
 
+#include "desktop/Frustum.h"
 #include "desktop/Image.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -16,6 +17,8 @@
 #include "engine/World.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/ext/matrix_clip_space.hpp>
 
 #include <epoxy/gl.h>
 
@@ -138,7 +141,10 @@ TEST_F(SceneRendererTest, AStaticRoomIsDrawnOnceAndCopiedWhileTheCameraStays) {
   engine::MeshRenderer& mover = addQuad("Mover", {-3, 0, 0}, {0, 1, 0, 1});
   world.Step(0.016f);
   const desktop::Image first = frame();
-  EXPECT_FALSE(scene->stats().render.staticLayerCopied);  // drawn into the cache
+  EXPECT_FALSE(scene->stats().render.staticLayerCopied);  // a new pose: drawn straight into the frame
+  world.Step(0.016f);
+  frame();
+  EXPECT_FALSE(scene->stats().render.staticLayerCopied);  // the pose stays: drawn into the cache
   mover.transform().localPosition = {3, 0, 0};               // what moves is drawn anew
   world.Step(0.016f);
   const desktop::Image second = frame();
@@ -149,10 +155,45 @@ TEST_F(SceneRendererTest, AStaticRoomIsDrawnOnceAndCopiedWhileTheCameraStays) {
   EXPECT_GT(at(second, left).b, 150) << "the wall shows where the mover was: " << at(second, left);
   EXPECT_LT(at(second, left).g, 60);
 
-  cam.transform().localPosition = {0.5f, 0, -10};  // another pose: the room is drawn again
+  // A camera on the move: every frame draws the room straight into the frame, and it shows.
+  for (float x : {0.5f, 1.0f, 1.5f}) {
+    cam.transform().localPosition = {x, 0, -10};
+    world.Step(0.016f);
+    const desktop::Image moving = frame();
+    EXPECT_FALSE(scene->stats().render.staticLayerCopied);
+    const glm::vec2 wallOnly = cam.WorldToScreenPoint({-2, 0, 5});
+    EXPECT_GT(at(moving, wallOnly).b, 150) << at(moving, wallOnly);
+  }
+}
+
+// A sphere is left out only when it lies wholly beyond one plane of the view.
+TEST(Frustum, ExcludesOnlySpheresWhollyOutsideTheView) {
+  // At the origin looking along -z (OpenGL's view), 90 degrees, 1:1, 0.1..100.
+  const desktop::Frustum f = desktop::Frustum::FromViewProjection(glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 100.0f));
+  struct Case { glm::vec3 centre; float radius; bool excluded; };
+  const Case cases[] = {
+      {{0, 0, -10}, 1, false},    // straight ahead
+      {{0, 0, 10}, 1, true},      // behind
+      {{0, 0, 0.5f}, 1, false},   // around the eye: it reaches the near plane
+      {{12, 0, -10}, 1, true},    // beyond the right edge (x = -z there)
+      {{10.5f, 0, -10}, 1, false},// straddling it
+      {{0, -12, -10}, 1, true},   // below
+      {{0, 0, -102}, 1, true},    // beyond the far plane
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(f.excludes(c.centre, c.radius), c.excluded) << c.centre.x << ", " << c.centre.y << ", " << c.centre.z;
+}
+
+TEST_F(SceneRendererTest, MeshesOutsideTheViewAreNotDrawn) {
+  addCamera();
+  addQuad("Seen", {0, 0, 0}, {0, 1, 0, 1});
+  addQuad("Behind", {0, 0, -20}, {1, 0, 0, 1});  // behind the camera at z = -10
+  addQuad("Aside", {60, 0, 0}, {1, 0, 0, 1});
   world.Step(0.016f);
-  frame();
-  EXPECT_FALSE(scene->stats().render.staticLayerCopied);
+  const desktop::Image img = frame();
+  EXPECT_EQ(scene->stats().meshes, 1);
+  EXPECT_EQ(scene->stats().culled, 2);
+  EXPECT_GT(at(img, 640, 360).g, 200);
 }
 
 TEST_F(SceneRendererTest, WithoutACameraTheCanvasStillDrawsOnBlack) {
