@@ -3,6 +3,7 @@
 #include "desktop/Gl.h"
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cstring>
 #include <utility>
 
 namespace desktop {
@@ -40,12 +41,15 @@ ShaderProgram::~ShaderProgram() {
   if (id_ != 0) glDeleteProgram(id_);
 }
 
-ShaderProgram::ShaderProgram(ShaderProgram&& o) noexcept : id_(std::exchange(o.id_, 0u)) {}
+ShaderProgram::ShaderProgram(ShaderProgram&& o) noexcept
+    : id_(std::exchange(o.id_, 0u)), known_(o.known_), knownCount_(std::exchange(o.knownCount_, 0u)) {}
 
 ShaderProgram& ShaderProgram::operator=(ShaderProgram&& o) noexcept {
   if (this != &o) {
     if (id_ != 0) glDeleteProgram(id_);
     id_ = std::exchange(o.id_, 0u);
+    known_ = o.known_;
+    knownCount_ = std::exchange(o.knownCount_, 0u);
   }
   return *this;
 }
@@ -81,7 +85,18 @@ ShaderProgram ShaderProgram::build(const char* vs, const char* fs, std::string& 
 }
 
 void ShaderProgram::use() const { glUseProgram(id_); }
-int ShaderProgram::location(const char* name) const { return glGetUniformLocation(id_, name); }
+int ShaderProgram::location(const char* name) const {
+  for (std::size_t i = 0; i < knownCount_; ++i)
+    if (std::strcmp(known_[i].name.data(), name) == 0) return known_[i].location;
+  const int at = glGetUniformLocation(id_, name);
+  const std::size_t length = std::strlen(name);
+  if (knownCount_ < kKnown && length < Known{}.name.size()) {
+    Known& k = known_[knownCount_++];
+    std::memcpy(k.name.data(), name, length + 1);
+    k.location = at;
+  }
+  return at;
+}
 void ShaderProgram::set(const char* n, int v) const { glUniform1i(location(n), v); }
 void ShaderProgram::set(const char* n, float v) const { glUniform1f(location(n), v); }
 void ShaderProgram::set(const char* n, const glm::vec2& v) const { glUniform2fv(location(n), 1, glm::value_ptr(v)); }

@@ -6,12 +6,15 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <string>
 
 namespace desktop {
 
-// A linked GLSL 3.30 program. Uniform setters look the location up by name
-// (the driver caches it); the program must be in use.
+// A linked GLSL 3.30 program. Uniform setters find the location by name:
+// asked of the driver once per name, then kept here (a look-up in the driver
+// costs a string hash and a lock each time, a few hundred times a frame). The
+// program must be in use.
 class ShaderProgram {
 public:
   ShaderProgram() = default;
@@ -36,7 +39,15 @@ public:
   void set(const char* name, const glm::mat4& v) const;
 
 private:
+  struct Known {
+    std::array<char, 28> name{};  // a copy: callers may pass a temporary's text
+    int location = -1;
+  };
+  static constexpr std::size_t kKnown = 32;  // past this many names, the driver is asked every time
+
   unsigned id_ = 0;
+  mutable std::array<Known, kKnown> known_{};
+  mutable std::size_t knownCount_ = 0;
 };
 
 }  // namespace desktop
