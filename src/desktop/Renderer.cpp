@@ -119,9 +119,9 @@ void main() {
 // Colours and textures are sRGB; light adds up in linear light (gamma 2), the
 // sum is tone-mapped (a soft shoulder above 0.8, no hard clipping of
 // highlights) and encoded back to sRGB for the 8-bit frame. The program is
-// built per kind of lighting, number of local lights and with or without the
-// shadow map (the software renderer runs every branch of a shader, so what a
-// frame does not need is left out).
+// built per kind of lighting, number of local lights, with or without the
+// shadow map and with or without a picture (the software renderer runs every
+// branch of a shader, so what a frame does not need is left out).
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -140,7 +140,11 @@ vec3 toneMap(vec3 x) {  // as it is up to 0.8, then a soft shoulder towards 1
 }
 
 void main() {
+#if TEXTURED
   vec4 base = uColour * texture(uTexture, vUv);
+#else
+  vec4 base = uColour;  // no picture: no texture look-up for every pixel
+#endif
 #if LIT == 0
   oColour = base;
 #else
@@ -208,6 +212,9 @@ void main() {
 }
 )";
 
+// Built twice: with the fills (FILLS 1) for batches that hold a partly
+// filled quad, and without them for the rest (most of a canvas: the software
+// renderer would work out the pie's angle for every pixel of every glyph).
 const char* kQuadFragment = R"(in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColour;
@@ -216,6 +223,7 @@ uniform sampler2D uTexture;
 out vec4 oColour;
 const float TAU = 6.28318530718;
 void main() {
+#if FILLS
   int mode = int(vFill.x + 0.5);
   float amount = vFill.y;
   if (mode != 0 && amount < 1.0) {
@@ -231,6 +239,7 @@ void main() {
       if (vLocal.y > amount) discard;
     }
   }
+#endif
   oColour = vColour * texture(uTexture, vUv);
 }
 )";
@@ -295,11 +304,13 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error, int msaaSamples) 
   // The unlit program and the lit one of a plain scene, built now so that a
   // driver that cannot compile them fails here.
   for (int lit : {0, 1, 2})
-    if (r->meshProgram(lit, 0, -1, error) == nullptr) return nullptr;
+    if (r->meshProgram(lit, 0, -1, true, error) == nullptr) return nullptr;
   r->particleShader_ = ShaderProgram::build(kParticleVertex, kParticleFragment, error);
   if (!r->particleShader_.valid()) return nullptr;
-  r->quadShader_ = ShaderProgram::build(kQuadVertex, kQuadFragment, error);
+  r->quadShader_ = ShaderProgram::build(kQuadVertex, (std::string("#define FILLS 1\n") + kQuadFragment).c_str(), error);
   if (!r->quadShader_.valid()) return nullptr;
+  r->plainQuadShader_ = ShaderProgram::build(kQuadVertex, (std::string("#define FILLS 0\n") + kQuadFragment).c_str(), error);
+  if (!r->plainQuadShader_.valid()) return nullptr;
   r->shadowShader_ = ShaderProgram::build(kShadowVertex, kShadowFragment, error);
   if (!r->shadowShader_.valid()) return nullptr;
 
@@ -492,6 +503,7 @@ void Renderer::bindTexture(const Texture* texture) {
 
 void Renderer::beginFrame(glm::ivec2 frameSize, glm::vec4 clear) {
   batch_.clear();
+  batchFills_ = false;
   stats_ = {};
   frameSize_ = glm::max(frameSize, glm::ivec2(1));
   shadowsOn_ = false;
@@ -520,12 +532,13 @@ void Renderer::setLighting(const Lighting& lighting) {
   ++lightingVersion_;
 }
 
-Renderer::MeshProgram* Renderer::meshProgram(int lit, int locals, int shadow, std::string& error) {
-  const int key = lit * 256 + locals * 16 + (shadow + 1);
+Renderer::MeshProgram* Renderer::meshProgram(int lit, int locals, int shadow, bool textured, std::string& error) {
+  const int key = (textured ? 1024 : 0) + lit * 256 + locals * 16 + (shadow + 1);
   auto it = meshPrograms_.find(key);
   if (it != meshPrograms_.end()) return &it->second;
   const std::string defines = "#define LIT " + std::to_string(lit) + "\n#define LOCALS " +
-                              std::to_string(locals) + "\n#define SHADOW " + std::to_string(shadow) + "\n";
+                              std::to_string(locals) + "\n#define SHADOW " + std::to_string(shadow) +
+                              "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
   // The light uniforms live in the stage that lights.
   const std::string lighting = kMeshLighting;
   const std::string vertex = defines + (lit == 2 ? lighting : "") + kMeshVertex;
@@ -629,7 +642,8 @@ void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshM
   if (shadowsOn_ && lighting_.shadowLight >= 0 && (lights & (1u << lighting_.shadowLight)) != 0)
     shadow = std::popcount(lights & ((1u << lighting_.shadowLight) - 1u));
   std::string error;
-  MeshProgram* mp = meshProgram(m.lit ? (m.vertexLit ? 2 : 1) : 0, count, m.vertexLit ? -1 : shadow, error);
+  const bool textured = m.texture != nullptr && m.texture->valid();
+  MeshProgram* mp = meshProgram(m.lit ? (m.vertexLit ? 2 : 1) : 0, count, m.vertexLit ? -1 : shadow, textured, error);
   if (mp == nullptr) return;  // cannot happen once the plain programs built: same source, other counts
   const ShaderProgram& sp = mp->program;
   sp.use();
@@ -702,6 +716,7 @@ void Renderer::drawQuad(const Quad2D& q) {
   const unsigned tex = q.texture != nullptr && q.texture->valid() ? q.texture->id() : white_.id();
   if (!batch_.empty() && (tex != batchTexture_ || batch_.size() >= kMaxBatchQuads * 4)) flush();
   batchTexture_ = tex;
+  if (q.fill != FillMode::None && q.fillAmount < 1.0f) batchFills_ = true;
 
   const glm::vec2 pivot = q.position + q.pivot * q.size;
   const float c = std::cos(q.rotation);
@@ -726,9 +741,10 @@ void Renderer::flush() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  quadShader_.use();
-  quadShader_.set("uFrameSize", glm::vec2(frameSize_));
-  quadShader_.set("uTexture", 0);
+  const ShaderProgram& shader = batchFills_ ? quadShader_ : plainQuadShader_;
+  shader.use();
+  shader.set("uFrameSize", glm::vec2(frameSize_));
+  shader.set("uTexture", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batchTexture_);
   glBindVertexArray(quadVao_);
@@ -740,6 +756,7 @@ void Renderer::flush() {
   stats_.drawCalls += 1;
   stats_.triangles += static_cast<int>(batch_.size() / 2);
   batch_.clear();
+  batchFills_ = false;
 }
 
 void Renderer::endFrame() {

@@ -191,8 +191,8 @@ private:
     std::uint32_t lights = 0;           // ... and which of its local lights
   };
   // The mesh program for a material and the frame's lights, built the first time it is needed.
-  // lit: 0 unlit, 1 per pixel, 2 per vertex.
-  MeshProgram* meshProgram(int lit, int locals, int shadow, std::string& error);
+  // lit: 0 unlit, 1 per pixel, 2 per vertex; textured: the material has a picture.
+  MeshProgram* meshProgram(int lit, int locals, int shadow, bool textured, std::string& error);
   void uploadLighting(MeshProgram& program, std::uint32_t lights);  // light uniforms, once per change
 
   struct Target {  // a framebuffer of our own: colour and depth
@@ -217,14 +217,15 @@ private:
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   bool shadowsOn_ = false;    // a shadow pass ran this frame
   std::uint64_t lightingVersion_ = 1;
-  std::unordered_map<int, MeshProgram> meshPrograms_;  // by lit, local light count and shadow light
+  std::unordered_map<int, MeshProgram> meshPrograms_;  // by picture, lit, local light count and shadow light
   bool resolved_ = false;    // endFrame resolved the multisampled frame
   glm::mat4 shadowViewProjection_{1.0f};
   ShaderProgram shadowShader_;
   Texture sprites_[5];
 
   ShaderProgram particleShader_;
-  ShaderProgram quadShader_;
+  ShaderProgram quadShader_;       // with the fills
+  ShaderProgram plainQuadShader_;  // without: whole quads only
   Texture white_;
   unsigned quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
   unsigned particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
@@ -238,6 +239,7 @@ private:
 
   std::vector<QuadVertex> batch_;
   unsigned batchTexture_ = 0;
+  bool batchFills_ = false;  // a queued quad is partly filled
   std::vector<ParticleInstance> instances_;
 };
 
