@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Collider.h"
@@ -52,6 +53,38 @@ void Show(engine::SceneObject& o, std::shared_ptr<const Mesh> mesh, std::shared_
   r.SetMesh(std::move(mesh));
   r.SetMaterial(std::move(mat));
   r.SetEnabled(shown);
+}
+
+// A disc of `corners` corners (the first at `startDegrees`) with planar UVs
+// over its square, cut for a software rasteriser: a fan would give long
+// slivers, each shaded in full along its whole length, so the disc is a
+// triangle of three corners, and each arc beyond an edge is cut at its middle
+// corner, again and again, which keeps every cut short.
+std::shared_ptr<Mesh> PaintedDisc(float radius, int corners, float startDegrees) {
+  auto mesh = std::make_shared<Mesh>();
+  const int n = std::max(3, corners);
+  for (int i = 0; i < n; ++i) {
+    const float a = glm::radians(startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(n));
+    const vec2 dir{std::cos(a), std::sin(a)};
+    mesh->positions.push_back(vec3(dir * radius, 0.0f));
+    mesh->normals.push_back(vec3(0, 0, -1));
+    mesh->uvs.push_back(dir * 0.5f + 0.5f);
+  }
+  const auto corner = [n](int i) { return static_cast<std::uint32_t>(i % n); };
+  std::vector<std::pair<int, int>> arcs;  // corners a < b: the triangle over the chord a-b is yet to cut
+  const int third = n / 3, twoThirds = 2 * n / 3;
+  mesh->indices.insert(mesh->indices.end(), {corner(0), corner(third), corner(twoThirds)});
+  arcs = {{0, third}, {third, twoThirds}, {twoThirds, n}};
+  while (!arcs.empty()) {
+    const auto [a, b] = arcs.back();
+    arcs.pop_back();
+    if (b - a < 2) continue;
+    const int m = (a + b) / 2;
+    mesh->indices.insert(mesh->indices.end(), {corner(a), corner(m), corner(b)});
+    arcs.push_back({a, m});
+    arcs.push_back({m, b});
+  }
+  return mesh;
 }
 
 void Collide(engine::SceneObject& o, std::shared_ptr<const Mesh> mesh, int layer) {
@@ -167,7 +200,7 @@ void DartBoardBuilder::Build() {
     auto painted = MakeMaterial("Board/Face", engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.08f);
     painted->mainTexture = FacePicture;
     // Its corners on the frame's edge, the picture's square around it.
-    Show(Child(w, faceRoot, "Face", behind), Named(DartBoardMeshes::Disc(layout.FrameRadius, 97, edge), "Board/Face"),
+    Show(Child(w, faceRoot, "Face", behind), Named(PaintedDisc(layout.FrameRadius, 96, edge), "Board/Face"),
          painted, true);
   } else {
     Show(Child(w, faceRoot, "Black", behind), Named(faceBlack, "Board/FaceBlack"), black, true);
