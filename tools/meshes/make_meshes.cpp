@@ -41,11 +41,13 @@ Obj Lathe(const std::vector<std::pair<double, double>>& profile, int sides) {
     }
   }
   const int row = sides + 1;
+  // A ring on the axis (the tip, the shaft's end cap) has all its corners in
+  // one point: the band's triangles with two corners there are left out.
   for (std::size_t i = 0; i + 1 < rings; ++i)
     for (int s = 0; s < sides; ++s) {
       const int a = static_cast<int>(i) * row + s, b = a + 1, c = a + row, d = c + 1;
-      o.f.push_back({a, d, c});
-      o.f.push_back({a, b, d});
+      if (profile[i + 1].second > 0.0) o.f.push_back({a, d, c});
+      if (profile[i].second > 0.0) o.f.push_back({a, b, d});
     }
   return o;
 }
@@ -85,7 +87,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = std::filesystem::path(argv[1]) / "Meshes" / "Dart";
   std::filesystem::create_directories(dir);
   const double tip = 0.008;  // in front of the origin: sunk into the board
-  const Obj point = Lathe({{tip, 0.0}, {tip - 0.004, 0.0009}, {tip - 0.030, 0.0012}, {tip - 0.032, 0.0014}}, 10);
+  // Few sides: from the throw line a landed dart is a few dozen pixels, and
+  // each tiny triangle costs a software renderer a whole block of pixels; the
+  // smooth normals keep the round look, the profile keeps the silhouette.
+  const Obj point = Lathe({{tip, 0.0}, {tip - 0.004, 0.0009}, {tip - 0.030, 0.0012}, {tip - 0.032, 0.0014}}, 6);
   // The barrel: a torpedo of tungsten with grip rings.
   std::vector<std::pair<double, double>> barrel{{tip - 0.032, 0.0014}, {tip - 0.034, 0.0030}};
   for (int ring = 0; ring < 6; ++ring) {
@@ -96,10 +101,10 @@ int main(int argc, char** argv) {
   }
   barrel.push_back({tip - 0.078, 0.0030});
   barrel.push_back({tip - 0.082, 0.0022});
-  const Obj barrelMesh = Lathe(barrel, 16);
+  const Obj barrelMesh = Lathe(barrel, 8);
   const Obj shaft = Lathe({{tip - 0.082, 0.0022}, {tip - 0.086, 0.0021}, {-0.118, 0.0019}, {-0.150, 0.0017},
                            {-0.150, 0.0}},
-                          10);
+                          6);
   const std::string axes = " (metres; tip along +z)";
   bool ok = point.Write(dir / "Point.obj", "dart point" + axes) &&
             barrelMesh.Write(dir / "Barrel.obj", "dart barrel" + axes) &&
