@@ -197,9 +197,11 @@ private:
 
   struct Target {  // a framebuffer of our own: colour and depth
     unsigned fbo = 0, colour = 0, depth = 0;
+    bool texture = false;  // colour is a texture (to be drawn), else a renderbuffer (to be blitted)
     glm::ivec2 size{0};
   };
-  bool makeTarget(Target& target, glm::ivec2 size, int samples);
+  // A texture's colour only without multisampling.
+  bool makeTarget(Target& target, glm::ivec2 size, int samples, bool textureColour = false);
   void releaseTarget(Target& target);
   void bindTarget();          // the frame's buffer: ours or the window's
   void copyCache();           // the static layer into the frame
@@ -221,6 +223,7 @@ private:
   bool resolved_ = false;    // endFrame resolved the multisampled frame
   glm::mat4 shadowViewProjection_{1.0f};
   ShaderProgram shadowShader_;
+  ShaderProgram copyShader_;  // the static layer's picture into the frame
   Texture sprites_[5];
 
   ShaderProgram particleShader_;
