@@ -8,7 +8,9 @@
 // The picture spans the frame's square: texel column 0 is board x = -FrameRadius,
 // row 0 (the top) is y = +FrameRadius. Usage: make_board_face [SCENES_DIR] [SIDE]
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +18,7 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
+#include <zlib.h>
 
 #include "engine/Clock.h"
 #include "engine/Material.h"
@@ -156,6 +156,50 @@ class Painter {
   std::vector<Rgb> samples_;
 };
 
+// An 8-bit RGB PNG. Written here rather than by stb_image_write: the "sub"
+// filter on every row and zlib's best compression make the file 280 KB
+// instead of 474 KB (the game's web build carries it in its first load).
+bool WritePng(const std::filesystem::path& file, int side, const std::vector<unsigned char>& rgb) {
+  const std::size_t row = static_cast<std::size_t>(side) * 3;
+  std::vector<unsigned char> filtered;
+  filtered.reserve((row + 1) * static_cast<std::size_t>(side));
+  for (int y = 0; y < side; ++y) {
+    const unsigned char* r = &rgb[static_cast<std::size_t>(y) * row];
+    filtered.push_back(1);  // sub: each byte less the one 3 to its left
+    for (std::size_t i = 0; i < row; ++i) filtered.push_back(static_cast<unsigned char>(r[i] - (i >= 3 ? r[i - 3] : 0)));
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+  std::vector<unsigned char> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), 9) != Z_OK) return false;
+  packed.resize(packedSize);
+
+  std::ofstream out(file, std::ios::binary);
+  const auto be32 = [&out](std::uint32_t v) {
+    const unsigned char b[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                                static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    out.write(reinterpret_cast<const char*>(b), 4);
+  };
+  const auto chunk = [&](const char* type, const unsigned char* data, std::size_t size) {
+    be32(static_cast<std::uint32_t>(size));
+    out.write(type, 4);
+    if (size > 0) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type), 4);
+    if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
+    be32(static_cast<std::uint32_t>(crc));
+  };
+  out.write("\x89PNG\r\n\x1a\n", 8);
+  const auto s = static_cast<std::uint32_t>(side);
+  const std::array<unsigned char, 13> header{static_cast<unsigned char>(s >> 24), static_cast<unsigned char>(s >> 16),
+                                             static_cast<unsigned char>(s >> 8), static_cast<unsigned char>(s),
+                                             static_cast<unsigned char>(s >> 24), static_cast<unsigned char>(s >> 16),
+                                             static_cast<unsigned char>(s >> 8), static_cast<unsigned char>(s),
+                                             8, 2, 0, 0, 0};  // 8 bits, RGB, deflate, adaptive filters, no interlace
+  chunk("IHDR", header.data(), header.size());
+  chunk("IDAT", packed.data(), packed.size());
+  chunk("IEND", nullptr, 0);
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,9 +256,7 @@ int main(int argc, char** argv) {
   for (const Layer& l : layers) painter.Draw(l);
 
   const std::filesystem::path out = scenes / "Textures/Board/Face.png";
-  stbi_write_png_compression_level = 9;
-  const std::vector<unsigned char> texels = painter.Texels();
-  if (stbi_write_png(out.string().c_str(), side, side, 3, texels.data(), side * 3) == 0) {
+  if (!WritePng(out, side, painter.Texels())) {
     std::fprintf(stderr, "make_board_face: cannot write %s\n", out.string().c_str());
     return 1;
   }
