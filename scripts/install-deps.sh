@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libglm-dev nlohmann-json3-dev libstb-dev
+  libglm-dev nlohmann-json3-dev libstb-dev zlib1g-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-dev libegl1-mesa-dev
   libopenal-dev libsndfile1-dev libvorbis-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-wqy-microhei
