@@ -493,9 +493,11 @@ def venue():
     # The end show's corner: a low stage at the back with the players' colours.
     stage = obj("Stage", [0, FLOOR, -10.5], None, None, None, [
         shape("Riser", BOX, "Materials/Venue/Stage", [0, 0.005, 0.0], [2.6, 0.01, 1.6]),
-        shape("BannerBlue", BOX, "Materials/Venue/Banner", [-0.9, 1.9, -1.85], [1.2, 0.22, 0.02]),
-        shape("BannerOrange", BOX, "Materials/Venue/Banner2", [0.9, 1.9, -1.85], [1.2, 0.22, 0.02]),
-    ])
+    ] + [part for side, name, mat in ((-1, "Blue", "Banner"), (1, "Orange", "Banner2")) for part in (
+        # A cloth banner on the back wall, hung from a steel rod.
+        shape("Banner" + name, BOX, "Materials/Venue/" + mat, [side * 1.1, 1.45, -1.93], [0.55, 0.9, 0.02]),
+        shape("Rod" + name, BOX, "Materials/Venue/Oche", [side * 1.1, 1.92, -1.92], [0.66, 0.025, 0.025]),
+    )])
     lights = obj("Lights", None, None, None, None, [
         light("Ambient", None, None, 3, "#4d566b", 1.0, ground="#30271e"),
         # The board's own lamp, over the thrower's head: it throws the darts' shadows.
