@@ -316,6 +316,10 @@ void World::AddTemplate(std::shared_ptr<const Template> recipe) {
 
 // ---------------------------------------------------------------- sequences
 
+namespace {
+constexpr std::size_t kSequenceNameRoom = 40;
+}  // namespace
+
 SequenceId World::StartSequence(Behaviour& owner, std::string_view name, Sequence sequence) {
   if (!sequence.valid()) return 0;
   if (owner.destroyed_ || !owner.enabled_ || !owner.object_->activeInHierarchy_) {
@@ -326,6 +330,9 @@ SequenceId World::StartSequence(Behaviour& owner, std::string_view name, Sequenc
   std::unique_ptr<RunningSequence> entry;
   if (spareSequences_.empty()) {
     entry = std::make_unique<RunningSequence>();
+    // Room for the game's longest sequence names, so an entry reused under
+    // another name keeps its text without the heap.
+    entry->name.reserve(kSequenceNameRoom);
   } else {
     entry = std::move(spareSequences_.back());
     spareSequences_.pop_back();

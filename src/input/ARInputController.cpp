@@ -167,7 +167,8 @@ void ARInputController::ToggleARSession(bool bPause) {
     }
   }
   bARSessionEnable = !bPause;
-  engine::Log::Info(std::string("bARSessionEnable") + (bARSessionEnable ? "True" : "False"));
+  // Whole literals: every camera switch toggles the session, and a joined string would allocate.
+  engine::Log::Info(bARSessionEnable ? "bARSessionEnableTrue" : "bARSessionEnableFalse");
 }
 
 void ARInputController::CheckMultiPeople() {

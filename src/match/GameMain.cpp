@@ -427,7 +427,10 @@ void GameMain::SwitchCamera(CamType camType) {
     const bool bWin = PlayMode == 0 || PlayerScore_1 == 0 || PlayerScore_2 == 0 || LastRoundOver();
     if (auto* rig = RigOf<DartCameraControl>(CurrentCam)) rig->StartTrack(follow, bWin);
     if (PlayMode == 1) {
-      engine::Log::Info("Collect Score:!!!!!!!!!" + std::to_string(CollectScore));
+      // Written on the stack: a replay's start allocates nothing.
+      char line[48];
+      const int n = std::snprintf(line, sizeof line, "Collect Score:!!!!!!!!!%d", static_cast<int>(CollectScore));
+      engine::Log::Info(std::string_view(line, static_cast<std::size_t>(n)));
       if (UIManager* ui = UIManager::Instance()) {
         ui->HighlightSuggestField(0);
         ui->SetRoundCollectScore(CollectScore, bBombDart);

@@ -24,8 +24,9 @@ void UI_SwitchPlayer::OnEnable() {
   if (PlayerText)
     PlayerText->text = l10n::Localization::Of(world()).Translate("PlayerText") +
                        (current == PlayerIndex::Player_1 ? " 2" : " 1");
-  engine::Log::Info(std::string("PlayerController.PlayerIndex") +
-                    (current == PlayerIndex::Player_1 ? "Player_1" : "Player_2"));
+  // Whole literals: the hand-over's opening allocates nothing.
+  engine::Log::Info(current == PlayerIndex::Player_1 ? "PlayerController.PlayerIndexPlayer_1"
+                                                     : "PlayerController.PlayerIndexPlayer_2");
 }
 
 void UI_SwitchPlayer::StartThisUI() {

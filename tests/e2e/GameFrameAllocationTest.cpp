@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "input/GestureListener.h"
 #include "ar/Performer.h"
 #include "ar/PerformerSource.h"
+#include "engine/AudioClip.h"
 #include "engine/Log.h"
 #include "input/ARInputController.h"
 #include "input/ARSession.h"
@@ -125,10 +128,10 @@ TEST_F(GameFrameAllocation, ALandingAndItsFeedbackAllocateNothing) {
 
 // Every phase of whole games played by the demo from the splash: the
 // menus, the tutorials, the fly-in, the countdown, play, the replay, the
-// next player shown, the hand-over, the end show and the result. Frames in
-// the middle of a phase allocate nothing; what starts a phase (a menu
-// opening, a camera's rig, a throw, a landing's feedback, a gesture's
-// completion) may.
+// next player shown, the hand-over, the end show and the result. Once a
+// phase has played, every frame of the next like it allocates nothing, the
+// frame that starts it (a menu opening, a camera's switch and fade, a throw,
+// a landing's feedback, a gesture's completion) included.
 TEST_F(GameFrameAllocation, TheFramesOfEveryPhaseAllocateNothing) {
   const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
   app::RegisterGameTypes(world.types());
@@ -144,6 +147,10 @@ TEST_F(GameFrameAllocation, TheFramesOfEveryPhaseAllocateNothing) {
   const UIManager* ui = UIManager::Instance();
   const PlayerController* player = PlayerController::Instance();
   const GestureListener* gestures = world.FindFirst<GestureListener>();
+  // The spoken scores are loaded when first heard; they are loaded here
+  // beforehand, as a long enough game would have.
+  for (int score = 0; score <= 60; ++score)
+    world.resources().Load<engine::AudioClip>("Audio/NumberLoud/" + std::to_string(score));
   auto now = [&] {
     const int menu = ui->GetCurrentActiveUI() ? static_cast<int>(ui->GetCurrentMenuIdentifier()) : -1;
     return Phase{static_cast<int>(game->GetCurrentCamType()), menu, static_cast<int>(player->GetPlayStatus()),
@@ -151,7 +158,8 @@ TEST_F(GameFrameAllocation, TheFramesOfEveryPhaseAllocateNothing) {
   };
   // The allocation count and the phase after every frame, kept in room made
   // beforehand; the windows are cut out afterwards.
-  constexpr int kFrames = 60 * 600;
+  // Two whole matches, so the end show and the result play twice.
+  constexpr int kFrames = 60 * 900;
   std::vector<long> counts;
   std::vector<Phase> phases;
   std::vector<int> landings;  // darts landed after each frame
@@ -164,24 +172,26 @@ TEST_F(GameFrameAllocation, TheFramesOfEveryPhaseAllocateNothing) {
     phases.push_back(now());
     landings.push_back(gLandings);
   }
-  // A phase of 2.5 s or more is counted from 2.1 s to 2.4 s in, when its
-  // opening has long played out; a shorter one of 0.8 s or more from 0.5 s
-  // to 0.75 s; either only once a landing's feedback (2 s of sounds, the
-  // points flying in and out, the count) is over.
+  // Every frame of a phase counts, the one that opened it included, once a
+  // phase of its kind has played before: the first of a kind fills the
+  // pools and lists it uses and binds its animators' clips, so it counts
+  // from half a second in (the mode's tutorial plays only once). The first
+  // turn's three throws and landings fill the dart pool: its phases wait.
+  constexpr int kFirstTurn = 6;
+  constexpr std::size_t kOpening = 30;
   std::set<std::pair<int, int>> seen;  // (camera, menu) of the phases counted
-  std::size_t lastLanding = 0;
-  for (std::size_t begin = 0; begin < phases.size();) {
+  std::set<std::tuple<int, int, int, int>> played;  // (camera, menu, status, clearing)
+  for (std::size_t begin = 1; begin < phases.size();) {
     std::size_t end = begin;
     while (end < phases.size() && phases[end] == phases[begin]) ++end;
-    for (std::size_t i = begin; i < end; ++i)
-      if (i > 0 && landings[i] != landings[i - 1]) lastLanding = i;
-    const std::size_t length = end - begin;
-    const std::size_t from = begin + (length >= 150 ? 125 : 30), to = from + 20;
-    if (length >= 50 && to < end && (lastLanding == 0 || from >= lastLanding + 125)) {
-      const Phase& p = phases[begin];
+    const Phase& p = phases[begin];
+    const bool again = !played.insert({p.cam, p.menu, p.status, p.clearing}).second;
+    const std::size_t from = again ? begin - 1 : begin + kOpening;
+    if ((p.events == 0 || p.events >= kFirstTurn) && from + 1 < end) {
       seen.insert({p.cam, p.menu});
-      EXPECT_EQ(counts[to] - counts[from], 0)
-          << "camera " << p.cam << ", menu " << p.menu << ", status " << p.status << ", after event " << p.events;
+      EXPECT_EQ(counts[end - 1] - counts[from], 0) << "camera " << p.cam << ", menu " << p.menu << ", status "
+                                                   << p.status << ", after event " << p.events << ", frames "
+                                                   << from + 1 << " to " << end << (again ? "" : " (the first)");
     }
     begin = end;
   }
