@@ -31,10 +31,8 @@ namespace {
 
 // Throws and landings so far: each starts a new phase.
 int gEvents = 0;
-int gLandings = 0;
 void CountLanding(engine::SceneObject*, std::int32_t, FieldType, engine::MeshRenderer*) {
   ++gEvents;
-  ++gLandings;
 }
 void CountThrow(engine::Transform*, float, float, PlayerIndex) { ++gEvents; }
 
@@ -140,7 +138,7 @@ TEST_F(GameFrameAllocation, TheFramesOfEveryPhaseAllocateNothing) {
       [](engine::World& w, const engine::SceneLoadResult&) { app::ConnectBody(w, app::BodySource::Demo); });
   for (int i = 0; i < 200; ++i) Frame();
   ASSERT_EQ(world.sceneName(), "DartsGame");
-  gEvents = gLandings = 0;
+  gEvents = 0;
   GameEventManager::onDartReachBoard.Subscribe(GameEventManager::OnDartReachBoard::Of<&CountLanding>());
   GameEventManager::onRequireSpawnDart.Subscribe(GameEventManager::OnRequireSpawnDart::Of<&CountThrow>());
   const GameMain* game = world.FindFirst<GameMain>();
@@ -162,15 +160,12 @@ TEST_F(GameFrameAllocation, TheFramesOfEveryPhaseAllocateNothing) {
   constexpr int kFrames = 60 * 900;
   std::vector<long> counts;
   std::vector<Phase> phases;
-  std::vector<int> landings;  // darts landed after each frame
   counts.reserve(kFrames);
   phases.reserve(kFrames);
-  landings.reserve(kFrames);
   for (int i = 0; i < kFrames; ++i) {
     Frame();
     counts.push_back(test::AllocationCount());
     phases.push_back(now());
-    landings.push_back(gLandings);
   }
   // Every frame of a phase counts, the one that opened it included, once a
   // phase of its kind has played before: the first of a kind fills the
