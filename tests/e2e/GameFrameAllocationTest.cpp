@@ -52,6 +52,18 @@ class GameFrameAllocation : public test::WorldFixture {
     Frames(1, 1.0f / 60.0f);
     world.input().BeginFrame();
   }
+  // The game scene with a body that steps in and points at the board for good.
+  void LoadWithAPointingPlayer() {
+    app::RegisterGameTypes(world.types());
+    ASSERT_TRUE(world.LoadScene("DartsGame").ok);
+    ar::PerformerScript script;
+    script.Then(ar::act::Stand{1.0}).Then(ar::act::PointCursor{.viewport = {0.5f, 0.46f}, .hold = 1e9, .reach = 0.6});
+    ARInputController* input = world.FindFirst<ARInputController>();
+    ASSERT_NE(input, nullptr);
+    input->Session()->SetSource(
+        std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
+    Frame();
+  }
 };
 
 // A player aiming with the body (the crosshair over the board, the hand
@@ -59,13 +71,7 @@ class GameFrameAllocation : public test::WorldFixture {
 // hand, board-range ray, match timer, canvas and animators.
 TEST_F(GameFrameAllocation, AFrameInPlayAllocatesNothing) {
   const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-  app::RegisterGameTypes(world.types());
-  ASSERT_TRUE(world.LoadScene("DartsGame").ok);
-  ar::PerformerScript script;
-  script.Then(ar::act::Stand{1.0}).Then(ar::act::PointCursor{.viewport = {0.5f, 0.46f}, .hold = 1e9, .reach = 0.6});
-  world.FindFirst<ARInputController>()->Session()->SetSource(
-      std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
-  Frame();
+  ASSERT_NO_FATAL_FAILURE(LoadWithAPointingPlayer());
   ASSERT_TRUE(app::StartMatchNow(world, 0));
   // Past the sixth second, when the throwing hint comes up with its
   // picture sequence: the steady state of play with nobody scoring.
@@ -97,13 +103,7 @@ TEST_F(GameFrameAllocation, AFrameInPlayAllocatesNothing) {
 // of feedback after it allocate nothing, the landing's own frame included.
 TEST_F(GameFrameAllocation, ALandingAndItsFeedbackAllocateNothing) {
   const engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-  app::RegisterGameTypes(world.types());
-  ASSERT_TRUE(world.LoadScene("DartsGame").ok);
-  ar::PerformerScript script;
-  script.Then(ar::act::Stand{1.0}).Then(ar::act::PointCursor{.viewport = {0.5f, 0.46f}, .hold = 1e9, .reach = 0.6});
-  world.FindFirst<ARInputController>()->Session()->SetSource(
-      std::make_unique<ar::PerformerSource>(ar::Performer({}, std::move(script))));
-  Frame();
+  ASSERT_NO_FATAL_FAILURE(LoadWithAPointingPlayer());
   GameMain* game = world.FindFirst<GameMain>();
   game->TurnTime_Two = 1e9f;
   game->RoundDartCount_Double = 1 << 30;  // the turn never ends
