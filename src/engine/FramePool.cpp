@@ -42,6 +42,15 @@ void* FramePool::Allocate(std::size_t size) {
   return ::operator new((c + 1) * kClassBytes);
 }
 
+void FramePool::Reserve(std::size_t size, std::size_t blocks) {
+  const std::size_t c = ClassOf(size);
+  if (c >= kClasses) return;
+  while (tLists.kept[c] < blocks && tLists.kept[c] < kMaxKept) {
+    ++tLists.counts.fromHeap;
+    Release(::operator new((c + 1) * kClassBytes), size);
+  }
+}
+
 void FramePool::Release(void* block, std::size_t size) noexcept {
   if (!block) return;
   const std::size_t c = ClassOf(size);

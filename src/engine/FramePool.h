@@ -18,6 +18,9 @@ class FramePool {
   static constexpr std::size_t kClasses = 32;      // up to 2 KB a frame
   static constexpr std::size_t kMaxKept = 512;     // free blocks a class keeps at most
 
+  // Makes sure the class of `size` keeps at least `blocks` free blocks (up
+  // to kMaxKept), taken from the heap now rather than in play.
+  static void Reserve(std::size_t size, std::size_t blocks);
   static void* Allocate(std::size_t size);
   static void Release(void* block, std::size_t size) noexcept;
 

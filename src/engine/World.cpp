@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/EngineTypes.h"
+#include "engine/FramePool.h"
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
+constexpr std::size_t kFramesReservedPerClass = 16;
 }  // namespace
 
 World::World(WorldConfig config)
@@ -26,6 +28,11 @@ World::World(WorldConfig config)
   stepDue_.reserve(1024);
   sequences_.reserve(256);
   spareSequences_.reserve(256);
+  // Room for the frames of the sequences that run side by side (a landing's
+  // feedback, a fade, the menus' effects): the small classes are filled now,
+  // so a rarer crowd of them later in a match still takes nothing from the heap.
+  for (std::size_t bytes = FramePool::kClassBytes; bytes <= 8 * FramePool::kClassBytes; bytes += FramePool::kClassBytes)
+    FramePool::Reserve(bytes, kFramesReservedPerClass);
   RegisterEngineBehaviours(types_);
 }
 

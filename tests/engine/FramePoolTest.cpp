@@ -23,10 +23,13 @@ class Counter : public engine::Behaviour {
   }
   // Its frame holds 4 KB across the wait: larger than any class.
   engine::Sequence Large() {
+    // An index the compiler cannot know keeps the whole array in the frame
+    // (it would otherwise keep just the one element it reads).
+    volatile int at = 1023;
     std::array<int, 1024> held{};
-    held[1023] = 3;
+    held[at] = 3;
     co_await engine::WaitSeconds{0.1f};
-    ended += held[1023];
+    ended += held[at];
   }
 };
 
@@ -66,6 +69,23 @@ TEST_F(FramePoolTest, MoreSequencesThanAClassKeepsFallBackToTheHeap) {
     EXPECT_GE(after.returned - before.returned, 40);  // the class kept its share, no more
     EXPECT_EQ(after.fromHeap + after.reused - before.fromHeap - before.reused, many);
   }
+}
+
+// Blocks reserved ahead are what a crowd of sequences later runs in: none of
+// them goes to the heap then. A reserve is a floor, not a second helping.
+TEST_F(FramePoolTest, AReservedClassServesACrowdWithoutTheHeap) {
+  const std::size_t size = FramePool::kClassBytes * 3;
+  FramePool::Reserve(size, 40);
+  ASSERT_GE(FramePool::kept(size), 40u);
+  const std::size_t kept = FramePool::kept(size);
+  FramePool::Reserve(size, 10);
+  EXPECT_EQ(FramePool::kept(size), kept);
+  const FramePool::Counts before = FramePool::counts();
+  std::vector<void*> blocks;
+  for (int i = 0; i < 40; ++i) blocks.push_back(FramePool::Allocate(size - 8));
+  EXPECT_EQ(FramePool::counts().fromHeap - before.fromHeap, 0);
+  for (void* b : blocks) FramePool::Release(b, size - 8);
+  EXPECT_EQ(FramePool::kept(size), kept);
 }
 
 TEST_F(FramePoolTest, AFrameLargerThanAnyClassComesFromTheHeapAndRuns) {
