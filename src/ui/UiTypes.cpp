@@ -6,7 +6,7 @@
 #include "ui/DistanceNotifier.h"
 #include "ui/ImageFlash.h"
 #include "ui/MenuOption.h"
-#include "ui/PlaceByAspect.h"
+#include "ui/PlaceByScreenShape.h"
 #include "ui/SetupUIManager.h"
 #include "ui/ShowFPS.h"
 #include "ui/TutorialNotifier.h"
@@ -41,6 +41,6 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
   types.Register<ImageFlash>();
   types.Register<UVFlowEffect>();
   types.Register<ShowFPS>();
-  types.Register<PlaceByAspect>();
+  types.Register<PlaceByScreenShape>();
   types.Register<DartLocalizeParameters>();
 }

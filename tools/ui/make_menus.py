@@ -302,7 +302,7 @@ def play_menu():
     # (above the board).
     tutorial_panel = image("Tutorial_Panel", color=PANEL, pos=(24, 24), size=(440, 120),
                            anchor=(0, 0), pivot=(0, 0), active=False, extra=[{
-                               "type": "PlaceByAspect", "TallAnchor": [0.5, 1], "TallPosition": [0, -196]}],
+                               "type": "PlaceByScreenShape", "TallAnchor": [0.5, 1], "TallPosition": [0, -196]}],
                            children=[
                                image("Throw", "UI/Tutorial/throw_1", pos=(-165, 0), size=(90, 90), extra=[{
                                    "type": "TutorialNotifier", "ClipInterval": 0.45,

@@ -1,16 +1,16 @@
-#include "ui/PlaceByAspect.h"
+#include "ui/PlaceByScreenShape.h"
 
 #include "engine/Control.h"
 #include "engine/Fields.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 
-void PlaceByAspect::DeclareFields(engine::Fields& f) {
+void PlaceByScreenShape::DeclareFields(engine::Fields& f) {
   f.Field("TallAnchor", TallAnchor);
   f.Field("TallPosition", TallPosition);
 }
 
-void PlaceByAspect::OnCreate() {
+void PlaceByScreenShape::OnCreate() {
   // The scene's own placement is the wide one; it is read before any change.
   const engine::Control* control = object().Get<engine::Control>();
   if (!control) return;
@@ -21,7 +21,7 @@ void PlaceByAspect::OnCreate() {
   captured_ = true;
 }
 
-void PlaceByAspect::Apply() {
+void PlaceByScreenShape::Apply() {
   engine::Control* control = object().Get<engine::Control>();
   if (!control || !captured_) return;
   const bool tall = world().screenHeight() > world().screenWidth();

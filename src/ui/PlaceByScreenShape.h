@@ -10,8 +10,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
-class PlaceByAspect : public engine::Behaviour {
-  ENGINE_BEHAVIOUR(PlaceByAspect)
+class PlaceByScreenShape : public engine::Behaviour {
+  ENGINE_BEHAVIOUR(PlaceByScreenShape)
  public:
   engine::vec2 TallAnchor{0.5f, 1.0f};  // fractions of the parent: anchors and pivot when tall
   engine::vec2 TallPosition{0.0f};      // canvas units from that anchor when tall
