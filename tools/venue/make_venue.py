@@ -509,17 +509,17 @@ def venue():
         lamp("StageLight", [0, CEILING - 0.02, -9.2], [0, FLOOR + 0.6, -10.5], 2, "#ffe8c8", 16.0, 6.5, 80, size=0.2),
     ])
     venue = obj("Venue", None, None, None, None, room + [cabinet, board, oche, stage, lights])
-    mark_static(venue)
+    mark_meshes(venue, "static")  # the room never changes: drawn once per camera pose
     return venue
 
 
-def mark_static(o):
-    """The room never changes: the renderer may draw it once per camera pose."""
+def mark_meshes(o, flag):
+    """Sets a mesh renderer flag on every mesh of a tree."""
     for b in o.get("behaviours", []):
         if b.get("type") == "MeshRenderer":
-            b["static"] = True
+            b[flag] = True
     for c in o.get("children", []):
-        mark_static(c)
+        mark_meshes(c, flag)
 
 
 # ---------------------------------------------------------------- figures
@@ -811,7 +811,7 @@ def scene(scenes):
                     c["position"] = [-0.5, -0.45, -10.5]
     for t in doc["templates"]:
         if t["name"] == "Dart":
-            mark_shadows(t)  # the darts throw shadows on the board
+            mark_meshes(t, "castShadows")  # the darts throw shadows on the board
             # The size of the dart in the hand (the hand is drawn 1.3 times
             # life size): the thrown dart keeps its size as it leaves the
             # hand and reads from the throw line instead of a speck.
@@ -843,14 +843,6 @@ def scene(scenes):
     c["curves"][0]["keys"][0]["value"] = START_CAM
     with open(cpath, "w") as f:
         f.write(json.dumps(c, indent=2) + "\n")
-
-
-def mark_shadows(o):
-    for b in o.get("behaviours", []):
-        if b.get("type") == "MeshRenderer":
-            b["castShadows"] = True
-    for c in o.get("children", []):
-        mark_shadows(c)
 
 
 def main():
