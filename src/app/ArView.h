@@ -8,6 +8,9 @@
 
 #include <vector>
 
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+
 namespace engine {
 class MeshRenderer;
 class World;
@@ -23,8 +26,11 @@ class ArView {
   static constexpr const char* kVenue = "Venue";  // the room's top object in the game scene
 
  private:
-  std::vector<engine::MeshRenderer*> renderers_;  // scratch, reused each frame
-  bool hidden_ = false;  // the room was hidden last frame
+  void SetShown(engine::SceneObject& venue, bool shown);
+
+  std::vector<engine::MeshRenderer*> renderers_;  // scratch, reused
+  engine::Ref<engine::SceneObject> hiddenVenue_;  // the room hidden now; none once a load took it
+  bool hidden_ = false;  // the picture showed last frame
 };
 
 }  // namespace app
