@@ -181,6 +181,7 @@ struct DesktopRun {
     if (!shotTimes.empty() && nextShot == shotTimes.size() && options.frames < 0) return false;
     // 5. Present; with vsync the swap paces the loop.
     window->swap();
+    renderer->setBackBufferAge(window->backBufferAge());
     if (offscreen) {
       renderer->finish();  // nothing waits for a display: the frame's time is its drawing
       // A live camera runs in real time: offscreen frames keep its pace.

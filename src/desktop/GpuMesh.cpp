@@ -3,6 +3,7 @@
 #include "desktop/MeshData.h"
 
 #include "desktop/Gl.h"
+#include <glm/common.hpp>
 
 #include <cstddef>
 #include <utility>
@@ -24,7 +25,7 @@ GpuMesh::~GpuMesh() { release(); }
 
 GpuMesh::GpuMesh(GpuMesh&& o) noexcept
     : vao_(std::exchange(o.vao_, 0u)), vbo_(std::exchange(o.vbo_, 0u)),
-      ebo_(std::exchange(o.ebo_, 0u)), indexCount_(std::exchange(o.indexCount_, 0)) {}
+      ebo_(std::exchange(o.ebo_, 0u)), indexCount_(std::exchange(o.indexCount_, 0)), min_(o.min_), max_(o.max_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
   if (this != &o) {
@@ -33,6 +34,8 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     vbo_ = std::exchange(o.vbo_, 0u);
     ebo_ = std::exchange(o.ebo_, 0u);
     indexCount_ = std::exchange(o.indexCount_, 0);
+    min_ = o.min_;
+    max_ = o.max_;
   }
   return *this;
 }
@@ -87,6 +90,11 @@ GpuMesh GpuMesh::upload(const MeshData& mesh, std::string* error) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glBindVertexArray(0);
   g.indexCount_ = static_cast<std::int32_t>(mesh.indices.size());
+  g.min_ = g.max_ = src->positions.front();
+  for (const glm::vec3& p : src->positions) {
+    g.min_ = glm::min(g.min_, p);
+    g.max_ = glm::max(g.max_, p);
+  }
   return g;
 }
 

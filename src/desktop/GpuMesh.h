@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,9 @@ public:
   bool empty() const { return indexCount_ == 0; }
   unsigned vertexArray() const { return vao_; }
   std::int32_t indexCount() const { return indexCount_; }
+  // The box around its vertices, model space (where a frame's drawing of it can reach).
+  glm::vec3 boundsMin() const { return min_; }
+  glm::vec3 boundsMax() const { return max_; }
 
 private:
   void release();
@@ -33,6 +38,7 @@ private:
   unsigned vbo_ = 0;
   unsigned ebo_ = 0;
   std::int32_t indexCount_ = 0;
+  glm::vec3 min_{0.0f}, max_{0.0f};
 };
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 #include "desktop/GpuMesh.h"
 
 #include "desktop/Gl.h"
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -17,6 +18,25 @@ namespace desktop {
 namespace {
 
 constexpr std::size_t kMaxBatchQuads = 4096;
+
+// The pixels that a box in model space can cover once drawn through mvp, a
+// little wider for the rasteriser's rounding; the whole frame when a corner
+// lies behind the eye.
+PixelRect screenRect(const glm::mat4& mvp, glm::vec3 lo, glm::vec3 hi, glm::ivec2 frame) {
+  glm::vec2 mn(2.0f), mx(-2.0f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 c((i & 1) != 0 ? hi.x : lo.x, (i & 2) != 0 ? hi.y : lo.y, (i & 4) != 0 ? hi.z : lo.z);
+    const glm::vec4 p = mvp * glm::vec4(c, 1.0f);
+    if (p.w <= 1e-5f) return {0, 0, frame.x, frame.y};
+    const glm::vec2 ndc = glm::clamp(glm::vec2(p) / p.w, glm::vec2(-2.0f), glm::vec2(2.0f));
+    mn = glm::min(mn, ndc);
+    mx = glm::max(mx, ndc);
+  }
+  const glm::vec2 size(frame);
+  const glm::vec2 lo2 = glm::floor((mn * 0.5f + 0.5f) * size) - 2.0f;
+  const glm::vec2 hi2 = glm::ceil((mx * 0.5f + 0.5f) * size) + 2.0f;
+  return {static_cast<int>(lo2.x), static_cast<int>(lo2.y), static_cast<int>(hi2.x), static_cast<int>(hi2.y)};
+}
 
 // The lights of a mesh, shared by both stages: the per-pixel programs light
 // each pixel, the per-vertex ones (LIT 2, for big, plain surfaces such as the
@@ -494,13 +514,20 @@ void Renderer::enableStaticLayers(bool on) { staticLayers_ = on; }
 // buffer, colour and depth (the same formats); into the window's only the
 // colour, whose depth stays cleared: what is drawn after the layer lies over
 // it, as the moving things of a scene lie in front of its room.
-void Renderer::copyCache() {
+void Renderer::copyCache(const FrameDamage* only) {
+  bindTarget();
+  // Into the window's only the colour: the depth is cleared (what comes
+  // after lies over the layer). Ours takes the layer's depth too.
+  if (clearPending_ && cache_.texture) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  clearPending_ = false;
   if (cache_.texture) {
     // Into the window's: the layer is a texture, drawn as one screen-filling
     // picture, unblended and untested. On the software renderer this costs
     // about two thirds of a blit between buffers (2.2-3.2 ms against
     // 3.7-4.2 ms a 1280x720 frame on 2 cores).
-    bindTarget();
     glViewport(0, 0, frameSize_.x, frameSize_.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -510,25 +537,76 @@ void Renderer::copyCache() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache_.colour);
     glBindVertexArray(particleVao_);  // any vertex array: the corners come from the vertex number
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (only == nullptr) {
+      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      stats_.drawCalls += 1;
+    } else {
+      // The same picture, cut by the scissor to each rectangle: the
+      // rasteriser touches only the pixels inside.
+      glEnable(GL_SCISSOR_TEST);
+      for (const PixelRect& r : only->rects()) {
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        stats_.drawCalls += 1;
+      }
+      glDisable(GL_SCISSOR_TEST);
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    stats_.drawCalls += 1;
     return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, useTarget_ ? frame_.fbo : 0);
-  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y,
-                    useTarget_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const GLbitfield what = useTarget_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+  if (only == nullptr) {
+    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, what, GL_NEAREST);
+  } else {
+    for (const PixelRect& r : only->rects()) glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, what, GL_NEAREST);
+  }
   bindTarget();
+}
+
+void Renderer::restoreLayer(std::uint64_t key) {
+  layered_ = true;
+  layeredKey_ = key;
+  stats_.staticLayerCopied = true;
+  // Our own buffer keeps every frame; the window's as its platform says.
+  const int age = useTarget_ ? 1 : backBufferAge_;
+  bool repair = !drewIntoFrame_ && age >= 1 && age <= kPastFrames;
+  repair_.reset(frameSize_);
+  for (int i = 0; repair && i < age; ++i) {
+    const PastFrame& past = past_[static_cast<std::size_t>(i)];
+    repair = past.layered && past.key == key && past.damage.frameSize() == frameSize_;
+    if (repair) repair_.addAll(past.damage);
+  }
+  // Most of the frame to repair: one whole copy is the cheaper draw.
+  const std::int64_t frameArea = std::int64_t{frameSize_.x} * frameSize_.y;
+  if (repair && repair_.area() * 10 > frameArea * 7) repair = false;
+  stats_.staticLayerRepaired = repair;
+  copyCache(repair ? &repair_ : nullptr);
+}
+
+void Renderer::drawingIntoFrame() {
+  drewIntoFrame_ = true;
+  if (!clearPending_) return;
+  clearPending_ = false;
+  glDepthMask(GL_TRUE);
+  glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::recordFrame() {
+  if (recorded_) return;
+  recorded_ = true;
+  for (std::size_t i = kPastFrames - 1; i > 0; --i) past_[i] = past_[i - 1];
+  past_[0] = {layered_, layeredKey_, damage_};
 }
 
 bool Renderer::beginStaticLayer(std::uint64_t key) {
   if (!staticLayers_) return true;  // no cache: draw it into the frame as it is
   flush();
   if (cacheValid_ && cacheKey_ == key && cache_.size == frameSize_) {
-    copyCache();
-    stats_.staticLayerCopied = true;
+    restoreLayer(key);
     return false;
   }
   cacheValid_ = false;
@@ -537,9 +615,13 @@ bool Renderer::beginStaticLayer(std::uint64_t key) {
   // filled once the same layer is asked for twice running.
   const bool settled = key == askedKey_;
   askedKey_ = key;
-  if (!settled) return true;
+  if (!settled) {
+    drawingIntoFrame();
+    return true;
+  }
   if (!makeTarget(cache_, frameSize_, samples_, !useTarget_)) {
     staticLayers_ = false;
+    drawingIntoFrame();
     return true;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, cache_.fbo);
@@ -557,6 +639,8 @@ void Renderer::endStaticLayer() {
   flush();
   drawingCache_ = false;
   cacheValid_ = true;
+  layered_ = true;
+  layeredKey_ = cacheKey_;
   copyCache();
 }
 
@@ -577,10 +661,12 @@ void Renderer::beginFrame(glm::ivec2 frameSize, glm::vec4 clear) {
   ensureTarget();
   bindTarget();
   glViewport(0, 0, frameSize_.x, frameSize_.y);
-  glDepthMask(GL_TRUE);
-  glClearColor(clear.r, clear.g, clear.b, clear.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   clear_ = clear;
+  clearPending_ = true;
+  drewIntoFrame_ = false;
+  recorded_ = false;
+  layered_ = false;
+  damage_.reset(frameSize_);
 }
 
 void Renderer::setCamera(const glm::mat4& view, const glm::mat4& projection) {
@@ -687,6 +773,10 @@ void Renderer::endShadows() {
 void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshMaterial& m, std::uint32_t lights) {
   if (mesh.empty()) return;
   flush();
+  if (!drawingCache_) {
+    drawingIntoFrame();
+    damage_.add(screenRect(projection_ * view_ * model, mesh.boundsMin(), mesh.boundsMax(), frameSize_));
+  }
   const bool blend = m.transparent || m.colour.a < 1.0f;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -739,11 +829,18 @@ void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshM
 void Renderer::drawParticles(std::span<const Particle> particles, const Texture* texture, BlendMode mode) {
   if (particles.empty()) return;
   flush();
+  drawingIntoFrame();
   instances_.clear();
+  glm::vec3 lo(particles.front().position), hi(lo);
   for (const auto& p : particles) {
     instances_.push_back({p.position.x, p.position.y, p.position.z, p.size, p.colour.r, p.colour.g,
                           p.colour.b, p.colour.a});
+    // A camera-facing square reaches half its diagonal from its centre.
+    const glm::vec3 reach(0.71f * p.size);
+    lo = glm::min(lo, p.position - reach);
+    hi = glm::max(hi, p.position + reach);
   }
+  damage_.add(screenRect(projection_ * view_, lo, hi, frameSize_));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -788,18 +885,26 @@ void Renderer::drawQuad(const Quad2D& q) {
   const float mode = static_cast<float>(q.fill);
   const float amount = std::clamp(q.fillAmount, 0.0f, 1.0f);
   const glm::vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  glm::vec2 lo(1e9f), hi(-1e9f);
   for (const auto& l : local) {
     const glm::vec2 d = q.position + l * q.size - pivot;
     const glm::vec2 p = pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
     const float u = l.x == 0 ? q.uvRect.x : q.uvRect.z;
     const float v = l.y == 0 ? q.uvRect.y : q.uvRect.w;
     batch_.push_back({p.x, p.y, u, v, l.x, l.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a, mode, amount});
   }
+  lo = glm::clamp(lo, glm::vec2(-1.0f), glm::vec2(frameSize_) + 1.0f);
+  hi = glm::clamp(hi, glm::vec2(-1.0f), glm::vec2(frameSize_) + 1.0f);
+  damage_.add({static_cast<int>(std::floor(lo.x)) - 1, static_cast<int>(std::floor(lo.y)) - 1,
+               static_cast<int>(std::ceil(hi.x)) + 1, static_cast<int>(std::ceil(hi.y)) + 1});
   stats_.quads += 1;
 }
 
 void Renderer::flush() {
   if (batch_.empty()) return;
+  drawingIntoFrame();
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -825,6 +930,8 @@ void Renderer::flush() {
 
 void Renderer::endFrame() {
   flush();
+  drawingIntoFrame();  // a frame with nothing drawn is its clear colour
+  recordFrame();
   if (!useTarget_ || resolved_) return;
   resolved_ = true;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/FrameDamage.h"
 #include "desktop/Image.h"
 #include "desktop/ShaderProgram.h"
 #include "desktop/Texture.h"
@@ -110,6 +111,7 @@ struct RenderStats {
   int quads = 0;
   int particles = 0;
   bool staticLayerCopied = false;  // the static layer came from the cache
+  bool staticLayerRepaired = false;  // ... into the rectangles the last frames drew over only
 };
 
 // OpenGL 3.3 drawing primitives for one frame: lit meshes from a camera,
@@ -127,8 +129,13 @@ public:
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Sets the viewport to the whole frame and clears colour and depth.
+  // Sets the viewport to the whole frame; its colour and depth are cleared
+  // before the first thing is drawn (or the static layer restored instead).
   void beginFrame(glm::ivec2 frameSize, glm::vec4 clearColour = {0, 0, 0, 1});  // pixels; RGBA 0..1
+  // What the window's back buffer holds when the next frame begins (see
+  // BackBufferAge): with the last frames known, a static layer from the cache
+  // is restored only where they drew over it. 0: copied whole.
+  void setBackBufferAge(int age) { backBufferAge_ = age; }
   void setCamera(const glm::mat4& view, const glm::mat4& projection);  // world -> view -> clip (GL)
   void setLighting(const Lighting& lighting);
 
@@ -147,7 +154,8 @@ public:
   // second frame in a row with it fills the cache. beginStaticLayer returns true when the
   // layer must be drawn now (then endStaticLayer), false when it was copied.
   // Without multisampling only its colour is copied: what is drawn after it
-  // lies over it. Off unless enabled; call right after beginFrame (and the
+  // lies over it. Where the back buffer still holds the last frames (see
+  // setBackBufferAge) only the rectangles that they drew over are restored. Off unless enabled; call right after beginFrame (and the
   // shadow pass), before anything else is drawn.
   void enableStaticLayers(bool on);
   bool beginStaticLayer(std::uint64_t key);
@@ -204,7 +212,29 @@ private:
   bool makeTarget(Target& target, glm::ivec2 size, int samples, bool textureColour = false);
   void releaseTarget(Target& target);
   void bindTarget();          // the frame's buffer: ours or the window's
-  void copyCache();           // the static layer into the frame
+  // The static layer into the frame: whole, or only into these rectangles.
+  void copyCache(const FrameDamage* only = nullptr);
+  void restoreLayer(std::uint64_t key);  // from the cache: whole, or repairing the last frames
+  void drawingIntoFrame();    // the frame's deferred clear, before its first drawing
+  void recordFrame();         // keeps what this frame drew over, for the frames after it
+
+  // A past frame: whether its picture was the cached layer (with key) under
+  // what it drew, and where it drew.
+  struct PastFrame {
+    bool layered = false;
+    std::uint64_t key = 0;
+    FrameDamage damage;
+  };
+  static constexpr int kPastFrames = 3;  // the oldest back buffer repaired rather than copied whole
+  int backBufferAge_ = 0;
+  bool clearPending_ = false;   // beginFrame's clear not yet done
+  bool drewIntoFrame_ = false;  // something was drawn into the frame since beginFrame
+  bool recorded_ = false;       // endFrame kept this frame in past_
+  bool layered_ = false;        // this frame's layer came from the cache ...
+  std::uint64_t layeredKey_ = 0;  // ... with this key
+  FrameDamage damage_;          // what this frame drew over its layer
+  FrameDamage repair_;          // this frame's restore: the past frames' damage
+  std::array<PastFrame, kPastFrames> past_{};  // [0] the last frame
 
   int samples_ = 0;
   bool staticLayers_ = false;

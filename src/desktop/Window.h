@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/BackBufferAge.h"
 #include "desktop/FrameInput.h"
 #include "desktop/TouchTracker.h"
 
@@ -41,6 +42,7 @@ public:
   const FrameInput& input() const { return input_; }
 
   void swap();                          // presents the back buffer
+  int backBufferAge() { return age_.query(); }  // see BackBufferAge; after swap()
   glm::ivec2 drawableSize() const;      // pixels (differs from points on high-DPI screens)
   glm::ivec2 windowSize() const;        // screen points
   void setFullscreen(bool on);
@@ -57,6 +59,7 @@ private:
   glm::vec2 toPixels(float x, float y) const;  // window points, y down -> pixels, y up
 
   SDL_Window* window_ = nullptr;
+  BackBufferAge age_;
   void* context_ = nullptr;  // SDL_GLContext
   WindowOptions options_;
   FrameInput input_;

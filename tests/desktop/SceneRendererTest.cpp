@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -164,6 +165,51 @@ TEST_F(SceneRendererTest, AStaticRoomIsDrawnOnceAndCopiedWhileTheCameraStays) {
     const glm::vec2 wallOnly = cam.WorldToScreenPoint({-2, 0, 5});
     EXPECT_GT(at(moving, wallOnly).b, 150) << at(moving, wallOnly);
   }
+}
+
+// The offscreen buffer keeps the last frame, so a frame over a cached room
+// restores only where the last one drew (a cube turning, a burst of
+// particles, canvas pictures and texts). Frame for frame that must look as
+// the room copied whole does; with multisampling (the frame in a buffer of
+// our own, which keeps every frame) as the room drawn straight in does.
+TEST_F(SceneRendererTest, RepairingTheLastFrameLooksAsCopyingTheWholeRoom) {
+  const auto play = [&](desktop::Renderer& r, desktop::SceneRenderer& s, int age, std::vector<desktop::Image>& frames) {
+    int repaired = 0;
+    EXPECT_TRUE(world.LoadScene("RenderTest").ok);
+    engine::MeshRenderer& wall = addQuad("Wall", {0, 0, 30}, {0.8f, 0.5f, 0.2f, 1});
+    wall.isStatic = true;
+    wall.transform().localScale = glm::vec3(80.0f);
+    for (int i = 0; i < 40; ++i) {
+      world.Step(1.0f / 60.0f);
+      r.setBackBufferAge(age);
+      s.render(world, size);
+      frames.push_back(r.readPixels());
+      repaired += s.stats().render.staticLayerRepaired ? 1 : 0;
+    }
+    return repaired;
+  };
+  const auto expectSame = [](const std::vector<desktop::Image>& a, const std::vector<desktop::Image>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i].rgba, b[i].rgba) << "frame " << i;
+  };
+  std::vector<desktop::Image> repaired, whole;
+  EXPECT_GE(play(*renderer, *scene, 1, repaired), 35);  // all but the first frames, which fill the cache
+  EXPECT_EQ(play(*renderer, *scene, 0, whole), 0);
+  expectSame(repaired, whole);
+
+  std::string error;
+  auto msaa = desktop::Renderer::create(error, 4);
+  ASSERT_TRUE(msaa) << error;
+  if (msaa->msaaSamples() == 0) GTEST_SKIP() << "no multisampling here";
+  std::vector<desktop::Image> msaaRepaired, msaaStraight;
+  {
+    desktop::SceneRenderer s(*msaa, *text);
+    EXPECT_GE(play(*msaa, s, 0, msaaRepaired), 35);  // the window's age does not matter to our own buffer
+  }
+  desktop::SceneRenderer s(*msaa, *text);
+  msaa->enableStaticLayers(false);
+  EXPECT_EQ(play(*msaa, s, 1, msaaStraight), 0);
+  expectSame(msaaRepaired, msaaStraight);
 }
 
 // A sphere is left out only when it lies wholly beyond one plane of the view.
