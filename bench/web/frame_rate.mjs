@@ -40,6 +40,9 @@ try {
     if (now.frames > 0) poses = now;
   }
   console.log(stats ? stats[1] : 'no figures: the run did not finish');
+  const log = await page.evaluate(() => window.darts.log.join('\n'));
+  const draws = /darts: (draw calls .*)/.exec(log);
+  if (draws) console.log(draws[1]);
   if (camera && poses) {
     const seconds = (poses.at - poses.since) / 1000;
     console.log(`poses: ${poses.frames} in ${seconds.toFixed(1)} s (${(poses.frames / seconds).toFixed(1)} a second), ` +

@@ -109,6 +109,7 @@ struct DesktopRun {
   std::uint64_t pageCameraSeen = 0;  // the page's camera pictures taken (in the browser)
   ArView arView;
   FrameTimes times;
+  std::vector<int> drawCalls;  // each frame's, for --stats
   int frame = 0;
   bool shot = false;
   // --screenshot-at: pictures at chosen game times instead of the last frame.
@@ -165,6 +166,7 @@ struct DesktopRun {
     scene->setBackdrop(picture->valid() ? std::optional(picture->backdrop(in.size)) : std::nullopt);
     arView.Show(*world, picture->valid());
     scene->render(*world, in.size);
+    if (options.stats) drawCalls.push_back(scene->stats().render.drawCalls);
     sound->sync(*world);
     // Screenshots are read before the swap, while the frame is still there.
     for (; nextShot < shotTimes.size() && world->time().time + 1e-6 >= shotTimes[nextShot]; ++nextShot) {
@@ -212,7 +214,14 @@ struct DesktopRun {
       scene->render(*world, window->drawableSize());
       if (!Screenshot()) return 1;
     }
-    if (options.stats) std::printf("darts: %s\n", times.Summary().c_str());
+    if (options.stats) {
+      std::printf("darts: %s\n", times.Summary().c_str());
+      if (!drawCalls.empty()) {
+        std::sort(drawCalls.begin(), drawCalls.end());
+        std::printf("darts: draw calls a frame: median %d, most %d\n", drawCalls[drawCalls.size() / 2],
+                    drawCalls.back());
+      }
+    }
     return 0;
   }
 };
@@ -306,6 +315,7 @@ int RunDesktop(const Options& options) {
   r.scene = std::make_unique<desktop::SceneRenderer>(*r.renderer, *r.text);
   r.sound = std::make_unique<desktop::SceneAudio>(*r.audio);
   r.shotTimes = options.screenshotAt;
+  if (options.stats) r.drawCalls.reserve(1 << 16);
   std::sort(r.shotTimes.begin(), r.shotTimes.end());
   if (!r.shotTimes.empty()) r.shot = true;
 

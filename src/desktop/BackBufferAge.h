@@ -13,7 +13,7 @@ public:
 
 private:
   enum class Source { NotAsked, Never, EglAge, GlxAge, Kept };
-  Source source_ = Source::NotAsked;
+  [[maybe_unused]] Source source_ = Source::NotAsked;  // (the browser has one answer)
 };
 
 }  // namespace desktop
