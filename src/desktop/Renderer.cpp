@@ -273,11 +273,18 @@ void main() {
 }
 )";
 
+// Its depth too, so that what is drawn after it meets the room where it
+// should (a dart's point sunk into the board stays hidden).
 const char* kCopyFragment = R"(in vec2 vUv;
 uniform sampler2D uTexture;
+uniform highp sampler2D uDepth;
 out vec4 oColour;
-void main() { oColour = texture(uTexture, vUv); }
+void main() {
+  oColour = texture(uTexture, vUv);
+  gl_FragDepth = texture(uDepth, vUv).r;
+}
 )";
+constexpr int kCopyDepthUnit = 2;  // the shadow map keeps unit 1
 
 constexpr int kShadowMapSize = 1024;  // texels a side; the shader's PCF step matches it
 
@@ -350,6 +357,7 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error, int msaaSamples) 
   if (!r->copyShader_.valid()) return nullptr;
   r->copyShader_.use();
   r->copyShader_.set("uTexture", 0);
+  r->copyShader_.set("uDepth", kCopyDepthUnit);
   r->shadowShader_ = ShaderProgram::build(kShadowVertex, kShadowFragment, error);
   if (!r->shadowShader_.valid()) return nullptr;
 
@@ -455,7 +463,11 @@ bool Renderer::makeTarget(Target& t, glm::ivec2 size, int samples, bool textureC
     } else {
       glGenRenderbuffers(1, &t.colour);
     }
-    glGenRenderbuffers(1, &t.depth);
+    if (textureColour) {
+      glGenTextures(1, &t.depth);
+    } else {
+      glGenRenderbuffers(1, &t.depth);
+    }
     t.texture = textureColour;
   }
   if (t.texture) {
@@ -470,15 +482,28 @@ bool Renderer::makeTarget(Target& t, glm::ivec2 size, int samples, bool textureC
     glBindRenderbuffer(GL_RENDERBUFFER, t.colour);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+  if (t.texture) {
+    glBindTexture(GL_TEXTURE_2D, t.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  } else {
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   if (t.texture) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
   } else {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   }
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   t.size = ok ? size : glm::ivec2(0);
@@ -489,10 +514,11 @@ void Renderer::releaseTarget(Target& t) {
   glDeleteFramebuffers(1, &t.fbo);
   if (t.texture) {
     glDeleteTextures(1, &t.colour);
+    glDeleteTextures(1, &t.depth);
   } else {
     glDeleteRenderbuffers(1, &t.colour);
+    glDeleteRenderbuffers(1, &t.depth);
   }
-  glDeleteRenderbuffers(1, &t.depth);
   t = {};
 }
 
@@ -510,18 +536,13 @@ void Renderer::bindTarget() { glBindFramebuffer(GL_FRAMEBUFFER, useTarget_ ? fra
 
 void Renderer::enableStaticLayers(bool on) { staticLayers_ = on; }
 
-// Copies the cached layer into the frame. Into our own (multisampled)
-// buffer, colour and depth (the same formats); into the window's only the
-// colour, whose depth stays cleared: what is drawn after the layer lies over
-// it, as the moving things of a scene lie in front of its room.
+// Copies the cached layer into the frame, colour and depth: into our own
+// (multisampled) buffer as a blit between the same formats, into the
+// window's as a picture drawn with its depth.
 void Renderer::copyCache(const FrameDamage* only) {
   bindTarget();
-  // Into the window's only the colour: the depth is cleared (what comes
-  // after lies over the layer). Ours takes the layer's depth too.
-  if (clearPending_ && cache_.texture) {
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
+  // What the copy leaves alone still holds the layer (the last frames drew
+  // only where this one repairs): nothing to clear.
   clearPending_ = false;
   if (cache_.texture) {
     // Into the window's: the layer is a texture, drawn as one screen-filling
@@ -529,11 +550,14 @@ void Renderer::copyCache(const FrameDamage* only) {
     // about two thirds of a blit between buffers (2.2-3.2 ms against
     // 3.7-4.2 ms a 1280x720 frame on 2 cores).
     glViewport(0, 0, frameSize_.x, frameSize_.y);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     copyShader_.use();
+    glActiveTexture(GL_TEXTURE0 + kCopyDepthUnit);
+    glBindTexture(GL_TEXTURE_2D, cache_.depth);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache_.colour);
     glBindVertexArray(particleVao_);  // any vertex array: the corners come from the vertex number
@@ -552,12 +576,17 @@ void Renderer::copyCache(const FrameDamage* only) {
       glDisable(GL_SCISSOR_TEST);
     }
     glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    // Unbound, so that filling the cache again never samples its own buffers.
+    glActiveTexture(GL_TEXTURE0 + kCopyDepthUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, useTarget_ ? frame_.fbo : 0);
-  const GLbitfield what = useTarget_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+  const GLbitfield what = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   if (only == nullptr) {
     glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, what, GL_NEAREST);
   } else {
@@ -579,6 +608,7 @@ void Renderer::restoreLayer(std::uint64_t key) {
     repair = past.layered && past.key == key && past.damage.frameSize() == frameSize_;
     if (repair) repair_.addAll(past.damage);
   }
+  repair_.addAll(cacheDamage_);  // what changed in the layer itself
   // Most of the frame to repair: one whole copy is the cheaper draw.
   const std::int64_t frameArea = std::int64_t{frameSize_.x} * frameSize_.y;
   if (repair && repair_.area() * 10 > frameArea * 7) repair = false;
@@ -634,6 +664,20 @@ bool Renderer::beginStaticLayer(std::uint64_t key) {
   return true;
 }
 
+bool Renderer::beginStaticLayerUpdate(std::uint64_t key) {
+  if (!staticLayers_ || !cacheValid_ || cacheKey_ != key || cache_.size != frameSize_) return false;
+  flush();
+  glBindFramebuffer(GL_FRAMEBUFFER, cache_.fbo);
+  glViewport(0, 0, frameSize_.x, frameSize_.y);
+  drawingCache_ = true;
+  return true;
+}
+
+void Renderer::endStaticLayerUpdate() {
+  drawingCache_ = false;
+  bindTarget();
+}
+
 void Renderer::endStaticLayer() {
   if (!drawingCache_) return;
   flush();
@@ -667,6 +711,7 @@ void Renderer::beginFrame(glm::ivec2 frameSize, glm::vec4 clear) {
   recorded_ = false;
   layered_ = false;
   damage_.reset(frameSize_);
+  cacheDamage_.reset(frameSize_);
 }
 
 void Renderer::setCamera(const glm::mat4& view, const glm::mat4& projection) {
@@ -773,10 +818,9 @@ void Renderer::endShadows() {
 void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshMaterial& m, std::uint32_t lights) {
   if (mesh.empty()) return;
   flush();
-  if (!drawingCache_) {
-    drawingIntoFrame();
-    damage_.add(screenRect(projection_ * view_ * model, mesh.boundsMin(), mesh.boundsMax(), frameSize_));
-  }
+  (drawingCache_ ? cacheDamage_ : damage_)
+      .add(screenRect(projection_ * view_ * model, mesh.boundsMin(), mesh.boundsMax(), frameSize_));
+  if (!drawingCache_) drawingIntoFrame();
   const bool blend = m.transparent || m.colour.a < 1.0f;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -819,9 +863,15 @@ void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshM
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
   }
   bindTexture(m.texture);
+  // The layer's depth came back through a picture: a step nearer covers its rounding.
+  if (m.overCachedLayer) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, -4.0f);
+  }
   glBindVertexArray(mesh.vertexArray());
   glDrawElements(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
+  if (m.overCachedLayer) glDisable(GL_POLYGON_OFFSET_FILL);
   stats_.drawCalls += 1;
   stats_.triangles += mesh.indexCount() / 3;
 }

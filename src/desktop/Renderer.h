@@ -63,6 +63,7 @@ struct MeshMaterial {
   float metallic = 0.0f;              // 0 plastic .. 1 metal
   float emission = 0.0f;              // the colour glows by this factor beside its lighting
   bool vertexLit = false;             // lit at the corners only (big plain surfaces; no shadows, cheap)
+  bool overCachedLayer = false;       // drawn again over the static layer it is in: wins at its own depth
 };
 
 enum class BlendMode : std::uint8_t { Alpha, Additive };
@@ -153,13 +154,18 @@ public:
   // straight into the frame (a moving camera never pays for the copy); the
   // second frame in a row with it fills the cache. beginStaticLayer returns true when the
   // layer must be drawn now (then endStaticLayer), false when it was copied.
-  // Without multisampling only its colour is copied: what is drawn after it
-  // lies over it. Where the back buffer still holds the last frames (see
-  // setBackBufferAge) only the rectangles that they drew over are restored. Off unless enabled; call right after beginFrame (and the
-  // shadow pass), before anything else is drawn.
+  // Where the back buffer still holds the last frames (see
+  // setBackBufferAge) only the rectangles that they drew over are restored.
+  // Off unless enabled; call right after beginFrame (and the shadow pass),
+  // before anything else is drawn.
   void enableStaticLayers(bool on);
   bool beginStaticLayer(std::uint64_t key);
+  bool fillingStaticLayer() const { return drawingCache_; }  // what is drawn now goes into the cache
   void endStaticLayer();
+  // Draws over the cached layer of this key (before beginStaticLayer, which
+  // then copies what changed too); false, and nothing to draw, without one.
+  bool beginStaticLayerUpdate(std::uint64_t key);
+  void endStaticLayerUpdate();
 
   // lights: which of the lighting's local lights reach the mesh (bit i = locals[i]);
   // leaving out the far ones saves their cost on every pixel of the mesh.
@@ -234,6 +240,7 @@ private:
   std::uint64_t layeredKey_ = 0;  // ... with this key
   FrameDamage damage_;          // what this frame drew over its layer
   FrameDamage repair_;          // this frame's restore: the past frames' damage
+  FrameDamage cacheDamage_;     // what this frame drew into the cached layer
   std::array<PastFrame, kPastFrames> past_{};  // [0] the last frame
 
   int samples_ = 0;

@@ -250,6 +250,7 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
   const engine::Light* shadowLight = nullptr;
   lighting_ = sceneLighting(world, camera, &shadowLight);
   renderer_.setLighting(lighting_);
+  shadowKey_ = 0;
   if (shadowLight != nullptr) drawShadows(world, *shadowLight);
 
   const glm::vec3 eye = camera.transform().position();
@@ -293,7 +294,8 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
                               lightsReaching(bounds)});
       continue;
     }
-    (r->isStatic ? static_ : opaque_).push_back({glm::dot(bounds.centre - eye, forward), static_cast<int>(opaque_.size()),
+    // Over the camera's picture, which changes every frame, nothing is cached.
+    (r->isStatic && !backdrop_ ? static_ : opaque_).push_back({glm::dot(bounds.centre - eye, forward), static_cast<int>(opaque_.size()),
                                                  gpu, model, m, lightsReaching(bounds)});
   }
 
@@ -304,11 +306,27 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
     return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
   };
   // The room first: drawn once for a camera and lights that stay, then copied.
-  if (!static_.empty() && renderer_.beginStaticLayer(staticKey(camera))) {
-    std::sort(static_.begin(), static_.end(), nearFirst);
-    for (const Transparent& t : static_) renderer_.drawMesh(*t.mesh, t.model, t.material, t.lights);
-    renderer_.endStaticLayer();
+  // The darts' shadows fall on it (the board's face): while they move, what
+  // they fall on is drawn again over the cached room; once they rest, it is
+  // drawn again into the cache.
+  if (!static_.empty()) {
+    const std::uint64_t key = staticKey(camera);
+    const bool shadowsMoved = shadowKey_ != layerShadows_;
+    if (shadowsMoved && shadowKey_ == lastShadowKey_ && renderer_.beginStaticLayerUpdate(key)) {
+      drawShadowReceivers();
+      renderer_.endStaticLayerUpdate();
+      layerShadows_ = shadowKey_;
+    }
+    if (renderer_.beginStaticLayer(key)) {
+      if (renderer_.fillingStaticLayer()) layerShadows_ = shadowKey_;
+      std::sort(static_.begin(), static_.end(), nearFirst);
+      for (const Transparent& t : static_) renderer_.drawMesh(*t.mesh, t.model, t.material, t.lights);
+      renderer_.endStaticLayer();
+    } else if (shadowKey_ != layerShadows_) {
+      drawShadowReceivers();
+    }
   }
+  lastShadowKey_ = shadowKey_;
   std::sort(opaque_.begin(), opaque_.end(), nearFirst);
   for (const Transparent& t : opaque_) renderer_.drawMesh(*t.mesh, t.model, t.material, t.lights);
 
@@ -333,6 +351,16 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
   }
 }
 
+void SceneRenderer::drawShadowReceivers() {
+  const int light = lighting_.shadowLight;
+  if (light < 0) return;
+  for (Transparent& t : static_) {
+    if (!t.material.lit || t.material.vertexLit || (t.lights & (1u << light)) == 0) continue;
+    t.material.overCachedLayer = true;
+    renderer_.drawMesh(*t.mesh, t.model, t.material, t.lights);
+  }
+}
+
 std::uint64_t SceneRenderer::staticKey(const engine::Camera& camera) const {
   // FNV-1a over what the static layer's picture depends on.
   std::uint64_t h = 1469598103934665603ull;
@@ -349,12 +377,15 @@ std::uint64_t SceneRenderer::staticKey(const engine::Camera& camera) const {
     add(&t.mesh, sizeof t.mesh);
     add(&t.material.colour, sizeof t.material.colour);
     add(&t.material.texture, sizeof t.material.texture);
+    add(&t.material.textureOffset, sizeof t.material.textureOffset);
+    add(&t.material.textureScale, sizeof t.material.textureScale);
   }
   return h;
 }
 
 void SceneRenderer::drawShadows(engine::World& world, const engine::Light& light) {
   bool began = false;
+  std::uint64_t key = 1469598103934665603ull;  // FNV-1a over the casters drawn
   const glm::mat4 lightViewProjection = spotViewProjection(light);
   const Frustum cone = Frustum::FromViewProjection(lightViewProjection);
   for (const engine::MeshRenderer* r : engine::MeshRenderer::AllLive(world)) {
@@ -369,7 +400,11 @@ void SceneRenderer::drawShadows(engine::World& world, const engine::Light& light
       began = true;
     }
     renderer_.drawShadowCaster(cached->gpu, model);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&model);
+    for (std::size_t i = 0; i < sizeof model; ++i) key = (key ^ bytes[i]) * 1099511628211ull;
+    key = (key ^ reinterpret_cast<std::uintptr_t>(cached)) * 1099511628211ull;
   }
+  shadowKey_ = key;
   if (began) renderer_.endShadows();
 }
 

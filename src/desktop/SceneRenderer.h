@@ -110,7 +110,9 @@ private:
   void drawWorld(engine::World& world, const engine::Camera& camera);
   void drawCanvases(engine::World& world);
   void drawShadows(engine::World& world, const engine::Light& light);  // the casters into the light's map
-  std::uint64_t staticKey(const engine::Camera& camera) const;  // changes when the static layer would look different
+  std::uint64_t staticKey(const engine::Camera& camera) const;
+  // The static meshes lit per pixel by the light that throws shadows, drawn again over what they were.
+  void drawShadowReceivers();  // changes when the static layer would look different
 
   Renderer& renderer_;
   TextRenderer& text_;
@@ -121,6 +123,9 @@ private:
   std::vector<Transparent> static_;  // opaque and static: the cached layer
   std::vector<Particle> particles_;
   Lighting lighting_;  // this frame's
+  std::uint64_t shadowKey_ = 0;      // this frame's shadow casters, where they were drawn
+  std::uint64_t lastShadowKey_ = 0;  // ... the last frame's
+  std::uint64_t layerShadows_ = 0;   // the casters whose shadows the cached room shows
   engine::CanvasDrawList canvas_;
   SceneFrameStats stats_;
   std::uint64_t frames_ = 0;

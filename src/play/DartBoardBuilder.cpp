@@ -47,12 +47,19 @@ engine::SceneObject& Child(engine::World& world, engine::SceneObject& parent, st
   return o;
 }
 
-void Show(engine::SceneObject& o, std::shared_ptr<const Mesh> mesh, std::shared_ptr<const engine::Material> mat,
-          bool shown) {
+engine::MeshRenderer& Show(engine::SceneObject& o, std::shared_ptr<const Mesh> mesh,
+                           std::shared_ptr<const engine::Material> mat, bool shown) {
   auto& r = o.Add<engine::MeshRenderer>();
   r.SetMesh(std::move(mesh));
   r.SetMaterial(std::move(mat));
   r.SetEnabled(shown);
+  return r;
+}
+
+// The face never moves nor changes: it is drawn with the room, once for a
+// camera that stays (the fields over it light up on their own).
+void ShowStill(engine::SceneObject& o, std::shared_ptr<const Mesh> mesh, std::shared_ptr<const engine::Material> mat) {
+  Show(o, std::move(mesh), std::move(mat), true).isStatic = true;
 }
 
 // A disc of `corners` corners (the first at `startDegrees`) with planar UVs
@@ -200,19 +207,19 @@ void DartBoardBuilder::Build() {
     auto painted = MakeMaterial("Board/Face", engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.08f);
     painted->mainTexture = FacePicture;
     // Its corners on the frame's edge, the picture's square around it.
-    Show(Child(w, faceRoot, "Face", behind), Named(PaintedDisc(layout.FrameRadius, 96, edge), "Board/Face"),
-         painted, true);
+    ShowStill(Child(w, faceRoot, "Face", behind), Named(PaintedDisc(layout.FrameRadius, 96, edge), "Board/Face"),
+              painted);
   } else {
-    Show(Child(w, faceRoot, "Black", behind), Named(faceBlack, "Board/FaceBlack"), black, true);
-    Show(Child(w, faceRoot, "Cream", behind), Named(faceCream, "Board/FaceCream"), cream, true);
-    Show(Child(w, faceRoot, "Red", behind), Named(faceRed, "Board/FaceRed"), red, true);
-    Show(Child(w, faceRoot, "Green", behind), Named(faceGreen, "Board/FaceGreen"), green, true);
-    Show(Child(w, faceRoot, "Wires", proud + vec3(0, 0, -0.0001f)), Named(faceWires, "Board/FaceWires"), wire, true);
+    ShowStill(Child(w, faceRoot, "Black", behind), Named(faceBlack, "Board/FaceBlack"), black);
+    ShowStill(Child(w, faceRoot, "Cream", behind), Named(faceCream, "Board/FaceCream"), cream);
+    ShowStill(Child(w, faceRoot, "Red", behind), Named(faceRed, "Board/FaceRed"), red);
+    ShowStill(Child(w, faceRoot, "Green", behind), Named(faceGreen, "Board/FaceGreen"), green);
+    ShowStill(Child(w, faceRoot, "Wires", proud + vec3(0, 0, -0.0001f)), Named(faceWires, "Board/FaceWires"), wire);
 
-    Show(Child(w, faceRoot, "NumberRing", behind),
-         Named(Mesh::RingSector(layout.DoubleOuter, layout.RimRadius, edge, edge + 360.0f, ringSteps),
-               "Board/NumberRing"),
-         surround, true);
+    ShowStill(Child(w, faceRoot, "NumberRing", behind),
+              Named(Mesh::RingSector(layout.DoubleOuter, layout.RimRadius, edge, edge + 360.0f, ringSteps),
+                    "Board/NumberRing"),
+              surround);
     auto numbers = std::make_shared<Mesh>();
     numbers->name = "Board/Numbers";
     for (int i = 0; i < 20; ++i) {
@@ -221,10 +228,11 @@ void DartBoardBuilder::Build() {
       DartBoardMeshes::AddNumber(*numbers, DartBoardLayout::kSectorOrder[static_cast<std::size_t>(i)], at,
                                  layout.NumberHeight, layout.NumberHeight * 0.14f);
     }
-    Show(Child(w, faceRoot, "Numbers", vec3(0, 0, -0.0003f)), numbers, number, true);
-    Show(Child(w, faceRoot, "Frame", vec3(0, 0, -0.003f)),
-         Named(Mesh::RingSector(layout.RimRadius, layout.FrameRadius, edge, edge + 360.0f, ringSteps), "Board/Frame"),
-         frame, true);
+    ShowStill(Child(w, faceRoot, "Numbers", vec3(0, 0, -0.0003f)), numbers, number);
+    ShowStill(
+        Child(w, faceRoot, "Frame", vec3(0, 0, -0.003f)),
+        Named(Mesh::RingSector(layout.RimRadius, layout.FrameRadius, edge, edge + 360.0f, ringSteps), "Board/Frame"),
+        frame);
   }
 
   // The board's back: a dart in the number ring sticks there for 0 points;

@@ -46,10 +46,12 @@ TEST_F(ArViewScene, TheCameraPictureTakesTheRoomsPlaceNotTheLights) {
   EXPECT_EQ(LiveUnder("Venue"), 0);
   EXPECT_EQ(LiveUnder("Dartboard"), board);
   EXPECT_EQ(LiveLights(), lights);
-  // Nothing static is left to be cached over the picture.
-  int statics = 0;
-  for (const engine::MeshRenderer* r : engine::MeshRenderer::AllLive(world)) statics += r->isStatic;
-  EXPECT_EQ(statics, 0);
+  // Of the static meshes only the board's face is left (the renderer caches
+  // nothing over the picture).
+  for (const engine::MeshRenderer* r : engine::MeshRenderer::AllLive(world)) {
+    if (!r->isStatic) continue;
+    EXPECT_EQ(r->object().parent()->name(), "BoardFace") << r->object().name();
+  }
 
   view.Show(world, false);
   EXPECT_EQ(LiveUnder("Venue"), room);

@@ -9,6 +9,7 @@
 #include "engine/Canvas.h"
 #include "engine/Clock.h"
 #include "engine/Image.h"
+#include "engine/Light.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
@@ -165,6 +166,16 @@ TEST_F(SceneRendererTest, AStaticRoomIsDrawnOnceAndCopiedWhileTheCameraStays) {
     const glm::vec2 wallOnly = cam.WorldToScreenPoint({-2, 0, 5});
     EXPECT_GT(at(moving, wallOnly).b, 150) << at(moving, wallOnly);
   }
+
+  // Over a camera's picture (new every frame) nothing is cached.
+  desktop::Quad2D picture;
+  picture.size = glm::vec2(size);
+  scene->setBackdrop(picture);
+  for (int i = 0; i < 3; ++i) {
+    world.Step(0.016f);
+    frame();
+    EXPECT_FALSE(scene->stats().render.staticLayerCopied);
+  }
 }
 
 // The offscreen buffer keeps the last frame, so a frame over a cached room
@@ -210,6 +221,48 @@ TEST_F(SceneRendererTest, RepairingTheLastFrameLooksAsCopyingTheWholeRoom) {
   msaa->enableStaticLayers(false);
   EXPECT_EQ(play(*msaa, s, 1, msaaStraight), 0);
   expectSame(msaaRepaired, msaaStraight);
+}
+
+// A dart's shadow moves over the cached board: drawn again over the cache
+// while it moves, into the cache once it rests; every frame as the board
+// drawn straight in shows it.
+TEST_F(SceneRendererTest, AMovingShadowOnTheCachedRoomLooksAsDrawnStraightIn) {
+  const auto play = [&](bool layers, std::vector<desktop::Image>& frames) {
+    int copied = 0;
+    EXPECT_TRUE(world.LoadScene("Empty").ok);
+    addCamera();
+    engine::SceneObject& lamp = world.CreateObject("Lamp");
+    lamp.transform().localPosition = {0, 0, -6};
+    auto& light = lamp.Add<engine::Light>();
+    light.type = engine::LightType::Spot;
+    light.spotAngle = 60.0f;
+    light.range = 30.0f;
+    light.intensity = 2.0f;
+    light.shadows = true;
+    engine::MeshRenderer& board = addQuad("Board", {0, 0, 5}, {0.9f, 0.9f, 0.9f, 1});
+    board.isStatic = true;
+    board.transform().localScale = glm::vec3(12.0f);
+    engine::MeshRenderer& dart = addQuad("Dart", {-2, 0, 2}, {0.2f, 0.4f, 1.0f, 1});
+    dart.castShadows = true;
+    dart.transform().localScale = glm::vec3(1.5f);
+    renderer->enableStaticLayers(layers);
+    for (int i = 0; i < 36; ++i) {
+      // In flight, at rest, in flight again, at rest.
+      const bool moving = i < 8 || (i >= 18 && i < 26);
+      if (moving) dart.transform().localPosition += glm::vec3(0.25f, 0.05f, 0.1f);
+      world.Step(1.0f / 60.0f);
+      renderer->setBackBufferAge(1);
+      scene->render(world, size);
+      frames.push_back(renderer->readPixels());
+      copied += scene->stats().render.staticLayerCopied ? 1 : 0;
+    }
+    return copied;
+  };
+  std::vector<desktop::Image> cached, straight;
+  EXPECT_GE(play(true, cached), 30);
+  EXPECT_EQ(play(false, straight), 0);
+  ASSERT_EQ(cached.size(), straight.size());
+  for (std::size_t i = 0; i < cached.size(); ++i) ASSERT_EQ(cached[i].rgba, straight[i].rgba) << "frame " << i;
 }
 
 // A sphere is left out only when it lies wholly beyond one plane of the view.
