@@ -1,6 +1,10 @@
 #include "desktop/FrameDamage.h"
 
+#include <glm/common.hpp>
+#include <glm/vec4.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace desktop {
@@ -11,10 +15,29 @@ namespace {
 constexpr int kMergeGap = 8;
 }  // namespace
 
+PixelRect ProjectedRect(std::span<const glm::vec3> points, const glm::mat4& mvp, glm::ivec2 frame) {
+  glm::vec2 mn(2.0f), mx(-2.0f);
+  for (const glm::vec3& point : points) {
+    const glm::vec4 p = mvp * glm::vec4(point, 1.0f);
+    if (p.w <= 1e-5f) return {0, 0, frame.x, frame.y};
+    const glm::vec2 ndc = glm::clamp(glm::vec2(p) / p.w, glm::vec2(-2.0f), glm::vec2(2.0f));
+    mn = glm::min(mn, ndc);
+    mx = glm::max(mx, ndc);
+  }
+  const glm::vec2 size(frame);
+  const glm::vec2 lo = glm::floor((mn * 0.5f + 0.5f) * size) - 2.0f;
+  const glm::vec2 hi = glm::ceil((mx * 0.5f + 0.5f) * size) + 2.0f;
+  return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x), static_cast<int>(hi.y)};
+}
+
 PixelRect PixelRect::unite(const PixelRect& o) const {
   if (empty()) return o;
   if (o.empty()) return *this;
   return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+PixelRect PixelRect::cut(const PixelRect& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
 bool PixelRect::meets(const PixelRect& o, int gap) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
@@ -16,8 +18,13 @@ struct PixelRect {
   std::int64_t area() const { return empty() ? 0 : std::int64_t{x1 - x0} * (y1 - y0); }
   // The smallest rectangle holding both (an empty one adds nothing).
   PixelRect unite(const PixelRect& o) const;
+  PixelRect cut(const PixelRect& o) const;  // what both cover (may be empty)
   bool meets(const PixelRect& o, int gap) const;  // overlapping, or apart by at most gap pixels
 };
+
+// The pixels that points can cover once drawn through mvp, a little wider
+// for the rasteriser's rounding; the whole frame when one lies behind the eye.
+PixelRect ProjectedRect(std::span<const glm::vec3> points, const glm::mat4& mvp, glm::ivec2 frame);
 
 // Where a frame drew over its static layer: a handful of rectangles that
 // cover every pixel drawn, merged as they come. Restoring these from the

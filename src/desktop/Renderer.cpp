@@ -19,23 +19,12 @@ namespace {
 
 constexpr std::size_t kMaxBatchQuads = 4096;
 
-// The pixels that a box in model space can cover once drawn through mvp, a
-// little wider for the rasteriser's rounding; the whole frame when a corner
-// lies behind the eye.
+// The pixels that a box in model space can cover once drawn through mvp.
 PixelRect screenRect(const glm::mat4& mvp, glm::vec3 lo, glm::vec3 hi, glm::ivec2 frame) {
-  glm::vec2 mn(2.0f), mx(-2.0f);
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 c((i & 1) != 0 ? hi.x : lo.x, (i & 2) != 0 ? hi.y : lo.y, (i & 4) != 0 ? hi.z : lo.z);
-    const glm::vec4 p = mvp * glm::vec4(c, 1.0f);
-    if (p.w <= 1e-5f) return {0, 0, frame.x, frame.y};
-    const glm::vec2 ndc = glm::clamp(glm::vec2(p) / p.w, glm::vec2(-2.0f), glm::vec2(2.0f));
-    mn = glm::min(mn, ndc);
-    mx = glm::max(mx, ndc);
-  }
-  const glm::vec2 size(frame);
-  const glm::vec2 lo2 = glm::floor((mn * 0.5f + 0.5f) * size) - 2.0f;
-  const glm::vec2 hi2 = glm::ceil((mx * 0.5f + 0.5f) * size) + 2.0f;
-  return {static_cast<int>(lo2.x), static_cast<int>(lo2.y), static_cast<int>(hi2.x), static_cast<int>(hi2.y)};
+  glm::vec3 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = {(i & 1) != 0 ? hi.x : lo.x, (i & 2) != 0 ? hi.y : lo.y, (i & 4) != 0 ? hi.z : lo.z};
+  return ProjectedRect(corners, mvp, frame);
 }
 
 // The lights of a mesh, shared by both stages: the per-pixel programs light
@@ -622,7 +611,21 @@ void Renderer::drawingIntoFrame() {
   clearPending_ = false;
   glDepthMask(GL_TRUE);
   glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+  if (scissored_) glDisable(GL_SCISSOR_TEST);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (scissored_) glEnable(GL_SCISSOR_TEST);
+}
+
+void Renderer::setScissor(const PixelRect* rect) {
+  flush();
+  scissored_ = rect != nullptr;
+  if (!scissored_) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  scissor_ = *rect;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(scissor_.x0, scissor_.y0, std::max(scissor_.x1 - scissor_.x0, 0), std::max(scissor_.y1 - scissor_.y0, 0));
 }
 
 void Renderer::recordFrame() {
@@ -712,6 +715,8 @@ void Renderer::beginFrame(glm::ivec2 frameSize, glm::vec4 clear) {
   layered_ = false;
   damage_.reset(frameSize_);
   cacheDamage_.reset(frameSize_);
+  if (scissored_) glDisable(GL_SCISSOR_TEST);
+  scissored_ = false;
 }
 
 void Renderer::setCamera(const glm::mat4& view, const glm::mat4& projection) {
@@ -818,8 +823,9 @@ void Renderer::endShadows() {
 void Renderer::drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshMaterial& m, std::uint32_t lights) {
   if (mesh.empty()) return;
   flush();
-  (drawingCache_ ? cacheDamage_ : damage_)
-      .add(screenRect(projection_ * view_ * model, mesh.boundsMin(), mesh.boundsMax(), frameSize_));
+  PixelRect reach = screenRect(projection_ * view_ * model, mesh.boundsMin(), mesh.boundsMax(), frameSize_);
+  if (scissored_) reach = reach.cut(scissor_);
+  (drawingCache_ ? cacheDamage_ : damage_).add(reach);
   if (!drawingCache_) drawingIntoFrame();
   const bool blend = m.transparent || m.colour.a < 1.0f;
   glEnable(GL_DEPTH_TEST);

@@ -167,6 +167,10 @@ public:
   bool beginStaticLayerUpdate(std::uint64_t key);
   void endStaticLayerUpdate();
 
+  // Meshes drawn from now on change only the pixels inside rect (GL pixels,
+  // y up); nullptr: the whole frame again.
+  void setScissor(const PixelRect* rect);
+
   // lights: which of the lighting's local lights reach the mesh (bit i = locals[i]);
   // leaving out the far ones saves their cost on every pixel of the mesh.
   void drawMesh(const GpuMesh& mesh, const glm::mat4& model, const MeshMaterial& material,
@@ -241,6 +245,8 @@ private:
   FrameDamage damage_;          // what this frame drew over its layer
   FrameDamage repair_;          // this frame's restore: the past frames' damage
   FrameDamage cacheDamage_;     // what this frame drew into the cached layer
+  bool scissored_ = false;      // meshes are cut to scissor_
+  PixelRect scissor_;
   std::array<PastFrame, kPastFrames> past_{};  // [0] the last frame
 
   int samples_ = 0;

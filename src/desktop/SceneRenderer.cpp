@@ -122,6 +122,8 @@ glm::mat4 spotViewProjection(const engine::Light& light) {
 SceneRenderer::SceneRenderer(Renderer& renderer, TextRenderer& text) : renderer_(renderer), text_(text) {
   renderer_.enableStaticLayers(true);
   static_.reserve(128);
+  casters_.reserve(32);
+  layerCasters_.reserve(32);
   transparent_.reserve(64);
   opaque_.reserve(256);
   particles_.reserve(256);
@@ -251,6 +253,7 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
   lighting_ = sceneLighting(world, camera, &shadowLight);
   renderer_.setLighting(lighting_);
   shadowKey_ = 0;
+  casters_.clear();
   if (shadowLight != nullptr) drawShadows(world, *shadowLight);
 
   const glm::vec3 eye = camera.transform().position();
@@ -312,18 +315,23 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
   if (!static_.empty()) {
     const std::uint64_t key = staticKey(camera);
     const bool shadowsMoved = shadowKey_ != layerShadows_;
+    const PixelRect changed = shadowsMoved ? shadowChange(camera) : PixelRect{};
     if (shadowsMoved && shadowKey_ == lastShadowKey_ && renderer_.beginStaticLayerUpdate(key)) {
-      drawShadowReceivers();
+      drawShadowReceivers(changed);
       renderer_.endStaticLayerUpdate();
       layerShadows_ = shadowKey_;
+      layerCasters_ = casters_;
     }
     if (renderer_.beginStaticLayer(key)) {
-      if (renderer_.fillingStaticLayer()) layerShadows_ = shadowKey_;
+      if (renderer_.fillingStaticLayer()) {
+        layerShadows_ = shadowKey_;
+        layerCasters_ = casters_;
+      }
       std::sort(static_.begin(), static_.end(), nearFirst);
       for (const Transparent& t : static_) renderer_.drawMesh(*t.mesh, t.model, t.material, t.lights);
       renderer_.endStaticLayer();
     } else if (shadowKey_ != layerShadows_) {
-      drawShadowReceivers();
+      drawShadowReceivers(changed);
     }
   }
   lastShadowKey_ = shadowKey_;
@@ -351,14 +359,45 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
   }
 }
 
-void SceneRenderer::drawShadowReceivers() {
+void SceneRenderer::drawShadowReceivers(const PixelRect& where) {
   const int light = lighting_.shadowLight;
-  if (light < 0) return;
+  if (light < 0 || where.empty()) return;
+  renderer_.setScissor(&where);
   for (Transparent& t : static_) {
     if (!t.material.lit || t.material.vertexLit || (t.lights & (1u << light)) == 0) continue;
     t.material.overCachedLayer = true;
     renderer_.drawMesh(*t.mesh, t.model, t.material, t.lights);
   }
+  renderer_.setScissor(nullptr);
+}
+
+PixelRect SceneRenderer::shadowChange(const engine::Camera& camera) const {
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  const glm::ivec2 frame = renderer_.frameSize();
+  // A caster's shadow lies within its box and that box pushed away from the
+  // light to the end of the light's reach.
+  const auto reach = [&](const Sphere& b) -> PixelRect {
+    if (glm::length(b.centre - shadowLightPosition_) <= b.radius) return {0, 0, frame.x, frame.y};
+    glm::vec3 points[16];
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner = b.centre + b.radius * glm::vec3((i & 1) != 0 ? 1 : -1, (i & 2) != 0 ? 1 : -1,
+                                                               (i & 4) != 0 ? 1 : -1);
+      points[i] = corner;
+      points[i + 8] = shadowLightPosition_ + glm::normalize(corner - shadowLightPosition_) * shadowLightRange_;
+    }
+    return ProjectedRect(points, viewProjection, frame);
+  };
+  // The casters that moved, came or went since the room was cached.
+  PixelRect changed;
+  const auto addUnmatched = [&](const std::vector<Caster>& from, const std::vector<Caster>& in) {
+    for (const Caster& c : from) {
+      const bool same = std::any_of(in.begin(), in.end(), [&](const Caster& o) { return o.key == c.key; });
+      if (!same) changed = changed.unite(reach(c.bounds));
+    }
+  };
+  addUnmatched(casters_, layerCasters_);
+  addUnmatched(layerCasters_, casters_);
+  return changed.cut({0, 0, frame.x, frame.y});
 }
 
 std::uint64_t SceneRenderer::staticKey(const engine::Camera& camera) const {
@@ -386,6 +425,9 @@ std::uint64_t SceneRenderer::staticKey(const engine::Camera& camera) const {
 void SceneRenderer::drawShadows(engine::World& world, const engine::Light& light) {
   bool began = false;
   std::uint64_t key = 1469598103934665603ull;  // FNV-1a over the casters drawn
+  casters_.clear();
+  shadowLightPosition_ = light.transform().position();
+  shadowLightRange_ = std::max(light.range, 0.1f);
   const glm::mat4 lightViewProjection = spotViewProjection(light);
   const Frustum cone = Frustum::FromViewProjection(lightViewProjection);
   for (const engine::MeshRenderer* r : engine::MeshRenderer::AllLive(world)) {
@@ -400,9 +442,12 @@ void SceneRenderer::drawShadows(engine::World& world, const engine::Light& light
       began = true;
     }
     renderer_.drawShadowCaster(cached->gpu, model);
+    std::uint64_t one = 1469598103934665603ull;
     const auto* bytes = reinterpret_cast<const unsigned char*>(&model);
-    for (std::size_t i = 0; i < sizeof model; ++i) key = (key ^ bytes[i]) * 1099511628211ull;
-    key = (key ^ reinterpret_cast<std::uintptr_t>(cached)) * 1099511628211ull;
+    for (std::size_t i = 0; i < sizeof model; ++i) one = (one ^ bytes[i]) * 1099511628211ull;
+    one = (one ^ reinterpret_cast<std::uintptr_t>(cached)) * 1099511628211ull;
+    casters_.push_back({one, bounds});
+    key = (key ^ one) * 1099511628211ull;
   }
   shadowKey_ = key;
   if (began) renderer_.endShadows();

@@ -111,8 +111,11 @@ private:
   void drawCanvases(engine::World& world);
   void drawShadows(engine::World& world, const engine::Light& light);  // the casters into the light's map
   std::uint64_t staticKey(const engine::Camera& camera) const;
-  // The static meshes lit per pixel by the light that throws shadows, drawn again over what they were.
-  void drawShadowReceivers();  // changes when the static layer would look different
+  // The static meshes lit per pixel by the light that throws shadows, drawn
+  // again over what they were, inside `where` only.
+  void drawShadowReceivers(const PixelRect& where);
+  // Where on screen this frame's shadows may differ from the cached room's.
+  PixelRect shadowChange(const engine::Camera& camera) const;  // changes when the static layer would look different
 
   Renderer& renderer_;
   TextRenderer& text_;
@@ -126,6 +129,14 @@ private:
   std::uint64_t shadowKey_ = 0;      // this frame's shadow casters, where they were drawn
   std::uint64_t lastShadowKey_ = 0;  // ... the last frame's
   std::uint64_t layerShadows_ = 0;   // the casters whose shadows the cached room shows
+  struct Caster {
+    std::uint64_t key = 0;  // its mesh and place
+    Sphere bounds;
+  };
+  std::vector<Caster> casters_;       // this frame's, in the shadow light's cone
+  std::vector<Caster> layerCasters_;  // those the cached room's shadows come from
+  glm::vec3 shadowLightPosition_{0.0f};
+  float shadowLightRange_ = 0.0f;
   engine::CanvasDrawList canvas_;
   SceneFrameStats stats_;
   std::uint64_t frames_ = 0;
