@@ -109,6 +109,10 @@ struct DesktopRun {
   std::uint64_t pageCameraSeen = 0;  // the page's camera pictures taken (in the browser)
   ArView arView;
   FrameTimes times;
+  Clock::time_point processStart;
+  struct {  // seconds from the process's start until each was ready
+    double window = 0, drawing = 0, renderer = 0, sound = 0, world = 0, firstFrame = 0;
+  } startUp;
   std::vector<int> drawCalls;  // each frame's, for --stats
   int frame = 0;
   bool shot = false;
@@ -183,6 +187,7 @@ struct DesktopRun {
     if (!shotTimes.empty() && nextShot == shotTimes.size() && options.frames < 0) return false;
     // 5. Present; with vsync the swap paces the loop.
     window->swap();
+    if (frame == 0) startUp.firstFrame = Seconds(Clock::now() - processStart);
     renderer->setBackBufferAge(window->backBufferAge());
     if (offscreen) {
       renderer->finish();  // nothing waits for a display: the frame's time is its drawing
@@ -215,6 +220,10 @@ struct DesktopRun {
       if (!Screenshot()) return 1;
     }
     if (options.stats) {
+      std::printf("darts: start to first frame %.1f ms; ready from the start: window %.1f, renderer %.1f, "
+                  "fonts %.1f, sound %.1f, scene %.1f\n",
+                  startUp.firstFrame * 1e3, startUp.window * 1e3, startUp.drawing * 1e3, startUp.renderer * 1e3,
+                  startUp.sound * 1e3, startUp.world * 1e3);
       std::printf("darts: %s\n", times.Summary().c_str());
       if (!drawCalls.empty()) {
         std::sort(drawCalls.begin(), drawCalls.end());
@@ -238,7 +247,7 @@ void BrowserFrame(void* run) {
 
 }  // namespace
 
-int RunDesktop(const Options& options) {
+int RunDesktop(const Options& options, Clock::time_point processStart) {
   bool offscreen = options.mode == Mode::Offscreen;
 #ifndef __EMSCRIPTEN__
   if (!offscreen && !DisplayAvailable()) {
@@ -258,6 +267,7 @@ int RunDesktop(const Options& options) {
 
   auto run = std::make_unique<DesktopRun>();
   DesktopRun& r = *run;
+  r.processStart = processStart;
   r.options = options;
   r.offscreen = offscreen;
   std::string& error = r.error;
@@ -284,12 +294,15 @@ int RunDesktop(const Options& options) {
     r.offscreen = true;
   }
 #endif
+  r.startUp.window = Seconds(Clock::now() - processStart);
   r.renderer = desktop::Renderer::create(error, MsaaSamples(options, r.window->glRenderer()));
+  r.startUp.drawing = Seconds(Clock::now() - processStart);
   r.text = r.renderer ? desktop::TextRenderer::create(error) : nullptr;
   if (!r.text) {
     std::fprintf(stderr, "darts: %s\n", error.c_str());
     return 1;
   }
+  r.startUp.renderer = Seconds(Clock::now() - processStart);
   r.audio = std::make_unique<desktop::AudioDevice>();
   if (r.audio->available()) {
     engine::Log::Info("darts: " + r.audio->status());
@@ -297,6 +310,7 @@ int RunDesktop(const Options& options) {
     engine::Log::Warning("darts: " + r.audio->status());
   }
 
+  r.startUp.sound = Seconds(Clock::now() - processStart);
   const glm::ivec2 size = r.window->drawableSize();
   r.world = OpenWorld(options, size.x, size.y, error, offscreen ? &r.fixedClock : nullptr);
   if (!r.world) {
@@ -310,6 +324,7 @@ int RunDesktop(const Options& options) {
 
   // SDL turns Ctrl-C into a quit event, so the run ends normally and the
   // camera's browser is stopped with the rest.
+  r.startUp.world = Seconds(Clock::now() - processStart);
   r.body = BodyLink::Connect(*r.world, options);
   r.picture = std::make_unique<desktop::CameraPicture>();
   r.scene = std::make_unique<desktop::SceneRenderer>(*r.renderer, *r.text);

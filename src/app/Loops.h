@@ -21,7 +21,8 @@ int RunHeadless(const Options& options,
 // With no display a run of --frames N goes offscreen; a run until quit
 // prints kNoDisplayMessage and returns 2. The same holds when the display
 // named does not answer (kDisplayGoneMessage).
-int RunDesktop(const Options& options);
+int RunDesktop(const Options& options,
+               std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now());
 
 // True when a window can open: SDL_VIDEODRIVER names a driver, or DISPLAY or
 // WAYLAND_DISPLAY is set.

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   if (options.mode == app::Mode::Headless) return app::RunHeadless(options, kProcessStart);
 #if DARTS_WITH_DESKTOP
-  return app::RunDesktop(options);
+  return app::RunDesktop(options, kProcessStart);
 #else
   std::fputs("darts: this build has no window (DARTS_DESKTOP is off): run it with --headless\n", stderr);
   return 2;

@@ -48,6 +48,36 @@ void Texture::release() {
   id_ = 0;
 }
 
+namespace {
+
+// The smaller pictures of a texture, each a box filter of the one before,
+// made here: a software renderer's own mipmap pass compiles a shader the
+// first time, which costs a start-up about 90 ms.
+void uploadMipmaps(int width, int height, std::vector<std::uint8_t> level) {
+  std::vector<std::uint8_t> next;
+  for (int k = 1; width > 1 || height > 1; ++k) {
+    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    next.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    for (int y = 0; y < h; ++y) {
+      const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+      for (int x = 0; x < w; ++x) {
+        const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+        const auto at = [&](int xx, int yy) { return (static_cast<std::size_t>(yy) * width + xx) * 4; };
+        for (std::size_t c = 0; c < 4; ++c) {
+          const int sum = level[at(x0, y0) + c] + level[at(x1, y0) + c] + level[at(x0, y1) + c] + level[at(x1, y1) + c];
+          next[(static_cast<std::size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level.swap(next);
+    width = w;
+    height = h;
+  }
+}
+
+}  // namespace
+
 Texture Texture::fromImage(const Image& image, TextureOptions options) {
   return fromRgba(image.width, image.height, image.rgba.data(), options);
 }
@@ -66,7 +96,7 @@ Texture Texture::fromRgba(int width, int height, const std::uint8_t* rgba, Textu
   t.size_ = {width, height};
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-  if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (options.mipmaps) uploadMipmaps(width, height, std::move(flipped));
   return t;
 }
 
