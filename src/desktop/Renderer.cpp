@@ -579,7 +579,8 @@ void Renderer::copyCache(const FrameDamage* only) {
   if (only == nullptr) {
     glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, what, GL_NEAREST);
   } else {
-    for (const PixelRect& r : only->rects()) glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, what, GL_NEAREST);
+    for (const PixelRect& r : only->rects())
+      glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, what, GL_NEAREST);
   }
   bindTarget();
 }

@@ -298,8 +298,9 @@ void SceneRenderer::drawWorld(engine::World& world, const engine::Camera& camera
       continue;
     }
     // Over the camera's picture, which changes every frame, nothing is cached.
-    (r->isStatic && !backdrop_ ? static_ : opaque_).push_back({glm::dot(bounds.centre - eye, forward), static_cast<int>(opaque_.size()),
-                                                 gpu, model, m, lightsReaching(bounds)});
+    (r->isStatic && !backdrop_ ? static_ : opaque_)
+        .push_back({glm::dot(bounds.centre - eye, forward), static_cast<int>(opaque_.size()), gpu, model, m,
+                    lightsReaching(bounds)});
   }
 
   // Opaque surfaces near to far: what lies behind a nearer surface fails the
