@@ -33,6 +33,14 @@ void Segment(const std::vector<Keyframe>& keys, float time, std::size_t& i, floa
   f = span > 0.0f ? (time - keys[i].time) / span : 1.0f;
 }
 
+// The member `key` of an object, or a shared null when it has none: read in
+// place, never copied (a clip's curves hold thousands of keys).
+const json& Member(const json& object, const char* key) {
+  static const json none;
+  const auto it = object.find(key);
+  return it == object.end() ? none : *it;
+}
+
 bool ReadVec3(const json& n, vec3& v) {
   if (!n.is_array() || n.size() != 3) return false;
   for (const auto& e : n)
@@ -74,7 +82,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     }
     clip->loop = it->get<bool>();
   }
-  const json curves = doc.value("curves", json::array());
+  static const json noList = json::array();
+  const json& curves = doc.contains("curves") ? doc["curves"] : noList;
   if (!curves.is_array()) {
     error = "curves: expected a list";
     return nullptr;
@@ -83,8 +92,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     const json& cj = curves[c];
     const std::string at = "curves[" + std::to_string(c) + "]";
     AnimationCurve curve;
-    if (!cj.is_object() || !cj.value("path", json("")).is_string() || !cj.value("property", json()).is_string() ||
-        !cj.value("keys", json()).is_array()) {
+    if (!cj.is_object() || (cj.contains("path") && !cj["path"].is_string()) || !Member(cj, "property").is_string() ||
+        !Member(cj, "keys").is_array()) {
       error = at + ": expected {\"path\", \"property\", \"keys\"}";
       return nullptr;
     }
@@ -97,9 +106,11 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
       error = at + ".property: expected \"position\", \"rotation\" or \"scale\"";
       return nullptr;
     }
-    for (const json& kj : cj["keys"]) {
+    const json& keys = cj["keys"];
+    curve.keys.reserve(keys.size());
+    for (const json& kj : keys) {
       Keyframe k;
-      if (!kj.is_object() || !kj.value("time", json()).is_number() || !ReadVec3(kj.value("value", json()), k.value)) {
+      if (!kj.is_object() || !Member(kj, "time").is_number() || !ReadVec3(Member(kj, "value"), k.value)) {
         error = at + ".keys: expected {\"time\": seconds, \"value\": [x, y, z]}";
         return nullptr;
       }
@@ -116,13 +127,13 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
       for (const Keyframe& key : curve.keys) curve.rotations.push_back(EulerDegrees(key.value));
     clip->curves.push_back(std::move(curve));
   }
-  const json events = doc.value("events", json::array());
+  const json& events = doc.contains("events") ? doc["events"] : noList;
   if (!events.is_array()) {
     error = "events: expected a list";
     return nullptr;
   }
   for (const json& ej : events) {
-    if (!ej.is_object() || !ej.value("time", json()).is_number() || !ej.value("function", json()).is_string()) {
+    if (!ej.is_object() || !Member(ej, "time").is_number() || !Member(ej, "function").is_string()) {
       error = "events: expected {\"time\": seconds, \"function\": name}";
       return nullptr;
     }

@@ -2,9 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <map>
-#include <sstream>
-#include <tuple>
+#include <unordered_map>
 
 #include "engine/Log.h"
 #include "engine/Number.h"
@@ -13,9 +11,9 @@
 namespace engine {
 namespace {
 
-// Splits on spaces and tabs.
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> out;
+// Splits on spaces and tabs into `out` (cleared first; its room is reused line after line).
+void Words(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -24,7 +22,6 @@ std::vector<std::string_view> Words(std::string_view line) {
     if (j > i) out.push_back(line.substr(i, j - i));
     i = j;
   }
-  return out;
 }
 
 bool ToFloat(std::string_view s, float& v) { return ParseFloat(s, v) && std::isfinite(v); }
@@ -42,6 +39,20 @@ long Resolve(long index, std::size_t count) {
   return (index == 0 || i < 0 || i >= n) ? -1 : i;
 }
 
+// A face corner: position, texture and normal index (-2 where the corner has none).
+struct Corner {
+  long p, t, n;
+  bool operator==(const Corner&) const = default;
+};
+struct CornerHash {
+  std::size_t operator()(const Corner& c) const {
+    std::uint64_t h = static_cast<std::uint64_t>(c.p) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(c.t) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(c.n) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, std::string name, std::string& error) {
@@ -50,7 +61,11 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, std::string name, st
   std::vector<vec3> vn;
   auto mesh = std::make_shared<Mesh>();
   mesh->name = std::move(name);
-  std::map<std::tuple<long, long, long>, std::uint32_t> corners;
+  // Each distinct corner becomes one vertex, numbered in the order first met.
+  std::unordered_map<Corner, std::uint32_t, CornerHash> corners;
+  corners.reserve(text.size() / 64);
+  std::vector<std::string_view> w;
+  std::vector<std::uint32_t> face;
   bool anyUv = false, anyNormal = false;
   int lineNo = 0;
   std::size_t pos = 0;
@@ -61,7 +76,7 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, std::string name, st
     pos = end + 1;
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const auto w = Words(line);
+    Words(line, w);
     if (w.empty() || w[0].front() == '#') continue;
     auto fail = [&](std::string_view what) {
       error = "line " + std::to_string(lineNo) + ": " + std::string(what);
@@ -78,7 +93,7 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, std::string name, st
       vt.push_back(p);
     } else if (w[0] == "f") {
       if (w.size() < 4) return fail("a face needs at least three corners");
-      std::vector<std::uint32_t> face;
+      face.clear();
       for (std::size_t k = 1; k < w.size(); ++k) {
         // v, v/vt, v//vn or v/vt/vn
         std::string_view c = w[k];
@@ -94,10 +109,8 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, std::string name, st
         const long ti = idx[1] ? Resolve(idx[1], vt.size()) : -2;
         const long ni = idx[2] ? Resolve(idx[2], vn.size()) : -2;
         if (pi < 0 || ti == -1 || ni == -1) return fail("face index out of range");
-        const auto key = std::make_tuple(pi, ti, ni);
-        auto it = corners.find(key);
-        if (it == corners.end()) {
-          it = corners.emplace(key, static_cast<std::uint32_t>(mesh->positions.size())).first;
+        const auto [it, isNew] = corners.try_emplace(Corner{pi, ti, ni}, static_cast<std::uint32_t>(mesh->positions.size()));
+        if (isNew) {
           mesh->positions.push_back(v[static_cast<std::size_t>(pi)]);
           mesh->uvs.push_back(ti >= 0 ? vt[static_cast<std::size_t>(ti)] : vec2(0.0f));
           mesh->normals.push_back(ni >= 0 ? vn[static_cast<std::size_t>(ni)] : vec3(0.0f));

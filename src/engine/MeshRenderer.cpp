@@ -7,10 +7,29 @@
 namespace engine {
 
 void MeshRenderer::DeclareFields(Fields& f) {
-  f.Field("mesh", mesh_);
+  Resources& resources = f.resources();
+  if (!resources.decodeOnUse()) {
+    f.Field("mesh", mesh_);
+  } else if (std::string path; f.ResourcePath("mesh", path)) {
+    // Nothing is drawn: only the path is kept, and a missing file said at
+    // once as a load would say it.
+    SetMesh(nullptr);
+    if (path.empty()) {
+      // no mesh
+    } else if (resources.Exists<Mesh>(path)) {
+      meshPath_ = std::move(path);
+    } else if (resources.FirstMissingReport<Mesh>(path)) {
+      f.Warn("mesh", "no resource \"" + path + "\" (missing or broken); the field is left empty");
+    }
+  }
   f.Field("material", material_);
   f.Field("castShadows", castShadows);
   f.Field("static", isStatic);
+}
+
+void MeshRenderer::ReadMesh() const {
+  mesh_ = world().resources().Load<Mesh>(meshPath_);
+  meshPath_.clear();
 }
 
 void MeshRenderer::OnEnable() { world().Service<LiveList<MeshRenderer>>().Add(this); }
@@ -22,8 +41,9 @@ const std::vector<MeshRenderer*>& MeshRenderer::AllLive(World& world) {
 
 Bounds MeshRenderer::worldBounds() const {
   const vec3 p = transform().position();
-  if (!mesh_ || mesh_->positions.empty()) return {p, p};
-  const Bounds local = mesh_->CalculateBounds();
+  const std::shared_ptr<const Mesh>& shape = mesh();
+  if (!shape || shape->positions.empty()) return {p, p};
+  const Bounds local = shape->CalculateBounds();
   const mat4 m = transform().LocalToWorld();
   Bounds out{vec3(m * vec4(local.min, 1.0f)), vec3(m * vec4(local.min, 1.0f))};
   for (int i = 1; i < 8; ++i) {

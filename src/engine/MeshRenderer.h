@@ -5,6 +5,7 @@
 // with shadows; off by default, so walls and the board only receive them).
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -18,8 +19,16 @@ class MeshRenderer : public Behaviour {
  public:
   void DeclareFields(Fields& f) override;
 
-  const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
-  void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+  // The mesh it draws, or none. In a world that decodes on use (headless,
+  // see Resources::SetDecodeOnUse) the scene's mesh is read when first asked for.
+  const std::shared_ptr<const Mesh>& mesh() const {
+    if (!meshPath_.empty()) ReadMesh();
+    return mesh_;
+  }
+  void SetMesh(std::shared_ptr<const Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    meshPath_.clear();
+  }
 
   // The material it draws with (shared, see Material.h), or none; changes
   // made through it show on every renderer that shares it.
@@ -44,7 +53,10 @@ class MeshRenderer : public Behaviour {
   void OnDisable() override;
 
  private:
-  std::shared_ptr<const Mesh> mesh_;
+  void ReadMesh() const;
+
+  mutable std::shared_ptr<const Mesh> mesh_;
+  mutable std::string meshPath_;  // the scene's mesh, still to read ("": none)
   std::shared_ptr<const Material> material_;
 };
 

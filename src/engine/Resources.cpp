@@ -46,12 +46,15 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
     return std::nullopt;
   }
   std::error_code ec;
-  const std::filesystem::path base = std::filesystem::weakly_canonical(root_, ec);
+  // The data folder's real path is found once: a scene resolves hundreds of paths.
+  if (!canonicalRoot_) canonicalRoot_ = std::filesystem::weakly_canonical(root_, ec);
+  const std::filesystem::path& base = *canonicalRoot_;
   for (std::string_view ext : extensions) {
     std::filesystem::path file = root_ / (std::string(path) + std::string(ext));
     if (!std::filesystem::is_regular_file(file, ec)) continue;
-    // A link inside the data folder must not lead out of it either.
-    const std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+    // A link inside the data folder must not lead out of it either. The file
+    // exists, so its real path is one look-up of the whole path.
+    const std::filesystem::path real = std::filesystem::canonical(file, ec);
     if (ec) continue;
     auto [rootEnd, unused] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
     if (rootEnd != base.end()) {
@@ -72,8 +75,17 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) return std::nullopt;  // opens, but reads as nothing
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
+  // A file of known size is read in one go into a string of that size.
+  if (const std::streamoff size = in.tellg(); size >= 0) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(text.data(), size);
+    if (in.gcount() == size) return text;
+    in.clear();
+    in.seekg(0);
+  }
   std::ostringstream out;
   out << in.rdbuf();
   if (in.bad()) return std::nullopt;

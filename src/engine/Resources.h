@@ -61,6 +61,18 @@ class Resources {
     return loaded;
   }
 
+  // True when the resource at `path` has a file (or was loaded), without
+  // reading it: for what a run reads only when it first uses it.
+  template <class R>
+  bool Exists(std::string_view path) {
+    const KeyView view{std::type_index(typeid(R)), path};
+    if (auto it = cache_.find(view); it != cache_.end()) return it->second != nullptr;
+    if (auto it = found_.find(view); it != found_.end()) return it->second;
+    const bool found = Resolve(path, R::kExtensions).has_value();
+    found_.emplace(Key{view.first, std::string(path)}, found);
+    return found;
+  }
+
   // True the first time a missing resource of type R at `path` is to be
   // reported, so each is said once however many fields ask for it.
   template <class R>
@@ -84,8 +96,10 @@ class Resources {
     }
   };
   std::filesystem::path root_;
+  mutable std::optional<std::filesystem::path> canonicalRoot_;  // the root's real path, found on first use
   bool decodeOnUse_ = false;
   std::map<Key, std::shared_ptr<const void>, KeyLess> cache_;
+  std::map<Key, bool, KeyLess> found_;  // Exists answers for paths not loaded
   std::set<Key> reportedMissing_;
 };
 

@@ -33,7 +33,23 @@ constexpr std::size_t kMaxNesting = 128;
 // The JSON path of the first value nested deeper than kMaxNesting, shortened
 // in its middle; empty when the document is shallow enough. Walks with a
 // stack of its own, so no depth can overflow it.
+// True when some value lies deeper than kMaxNesting: the quick walk every
+// load makes, without the keys TooDeep keeps for its message.
+bool AnyTooDeep(const json& doc) {
+  std::vector<std::pair<const json*, std::size_t>> todo{{&doc, 0}};
+  while (!todo.empty()) {
+    const auto [node, depth] = todo.back();
+    todo.pop_back();
+    if (!node->is_structured()) continue;
+    if (depth >= kMaxNesting) return true;
+    for (const json& child : *node)
+      if (child.is_structured()) todo.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
 std::string TooDeep(const json& doc) {
+  if (!AnyTooDeep(doc)) return {};
   struct Step {
     const json* node;
     std::size_t depth;

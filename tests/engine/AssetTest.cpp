@@ -324,4 +324,38 @@ TEST(DecodeOnUse, ABrokenPictureSaysSoWhenUsedAndStaysInItsBounds) {
   EXPECT_EQ(world.resources().Load<engine::AudioClip>("Audio/Broken"), nullptr);
 }
 
+// A headless run draws nothing: a scene's meshes are read when something
+// first asks for them (a mesh collider, bounds), into what a load at once
+// gives; a missing one is still said at load, a broken one when first asked.
+TEST(DecodeOnUse, MeshesAreReadWhenFirstAskedForAndMissingOnesSaidAtLoad) {
+  engine::WorldConfig c;
+  c.dataDir = std::filesystem::path(__FILE__).parent_path() / "data";
+  engine::World eager(c);
+  c.decodeOnUse = true;
+  engine::World lazy(c);
+  const char* scene = R"({"objects": [
+    {"name": "Square", "behaviours": [{"type": "MeshRenderer", "mesh": "Meshes/Square"}]},
+    {"name": "Nowhere", "behaviours": [{"type": "MeshRenderer", "mesh": "Meshes/Nowhere"}]},
+    {"name": "Broken", "behaviours": [{"type": "MeshRenderer", "mesh": "Meshes/Broken"}]}]})";
+  ASSERT_TRUE(eager.LoadSceneText(scene, "meshes.json").ok);
+  LogCapture log;
+  ASSERT_TRUE(lazy.LoadSceneText(scene, "meshes.json").ok);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("no resource \"Meshes/Nowhere\""), std::string::npos) << log.Lines()[0].text;
+
+  auto renderer = [](engine::World& w, const char* name) { return w.Find(name)->Get<engine::MeshRenderer>(); };
+  const auto& now = renderer(eager, "Square")->mesh();
+  const auto& later = renderer(lazy, "Square")->mesh();
+  ASSERT_NE(now, nullptr);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->positions, now->positions);
+  EXPECT_EQ(later->indices, now->indices);
+  EXPECT_EQ(later, lazy.resources().Load<engine::Mesh>("Meshes/Square"));  // one copy, shared
+  EXPECT_EQ(renderer(lazy, "Nowhere")->mesh(), nullptr);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(renderer(lazy, "Broken")->mesh(), nullptr);
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_NE(log.Lines()[1].text.find("Broken.obj"), std::string::npos) << log.Lines()[1].text;
+}
+
 }  // namespace
