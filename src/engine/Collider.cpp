@@ -112,24 +112,37 @@ Transform* RaycastHit::transform() const { return collider ? &collider->transfor
 
 // ---------------------------------------------------------------- collider
 
-void Collider::OnEnable() { world().Service<LiveList<Collider>>().Add(this); }
+void Collider::OnEnable() {
+  ForgetStaticBox();  // made again at the first ray cast: the collider may have moved while not live
+  world().Service<LiveList<Collider>>().Add(this);
+}
 void Collider::OnDisable() { world().Service<LiveList<Collider>>().Remove(this); }
 
 const std::vector<Collider*>& Collider::AllLive(World& world) { return world.Service<LiveList<Collider>>().items(); }
 
 bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-  Ray inParent = ray;
-  if (!ToSpaceOf(transform().parent(), inParent)) return false;
+  ParentRay inParent;
+  if (!ParentSpaceRay(transform().parent(), ray, inParent)) return false;
   return RaycastFromParent(ray, inParent, maxDistance, hit);
 }
 
-bool Collider::RaycastFromParent(const Ray& ray, const Ray& inParent, float maxDistance, RaycastHit& hit) const {
-  Ray local = inParent;
-  if (!UndoLocal(transform(), local)) return false;
-  // The local direction is left unnormalised: distances along it stay world units.
-  if (!IsFinite(local.origin) || !IsFinite(local.direction)) return false;
+bool Collider::RaycastFromParent(const Ray& ray, const ParentRay& inParent, float maxDistance, RaycastHit& hit) const {
+  const Transform& own = transform();
+  Ray local = inParent.ray;
   float enter = 0.0f, exit = 0.0f;
-  if (!Slab(MakeInv(local), LocalBounds(), maxDistance, enter, exit)) return false;
+  const quat& q = own.localRotation;
+  if (q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && own.localScale == vec3(1.0f)) {
+    // Only moved in its parent (a board field): the direction and its
+    // inverse are the parent's, so the box test costs a subtraction.
+    local.origin -= own.localPosition;
+    if (!IsFinite(local.origin) || !inParent.directionFinite) return false;
+    if (!Slab(InvRay{local.origin, inParent.inverse}, LocalBounds(), maxDistance, enter, exit)) return false;
+  } else {
+    if (!UndoLocal(own, local)) return false;
+    // The local direction is left unnormalised: distances along it stay world units.
+    if (!IsFinite(local.origin) || !IsFinite(local.direction)) return false;
+    if (!Slab(MakeInv(local), LocalBounds(), maxDistance, enter, exit)) return false;
+  }
   float distance = 0.0f;
   vec3 normal{0.0f};
   if (!RaycastLocal(local, maxDistance, distance, normal)) return false;
@@ -144,14 +157,46 @@ bool Collider::RaycastFromParent(const Ray& ray, const Ray& inParent, float maxD
   return true;
 }
 
-bool Collider::ParentSpaceRay(const Transform* parent, const Ray& ray, Ray& inParent) {
-  inParent = ray;
-  return ToSpaceOf(parent, inParent);
+void Collider::MakeStaticBox() const {
+  const Transform& own = transform();
+  boxParent_ = own.parent();
+  const Bounds b = LocalBounds();
+  vec3 lo(kHuge), hi(-kHuge);
+  for (int i = 0; i < 8; ++i) {
+    const vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
+    const vec3 p = own.localPosition + own.localRotation * (corner * own.localScale);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  // Larger than the shape by more than any rounding of the exact test: a
+  // part of its size and of its distance from the parent's origin.
+  const float far = std::max(glm::length(lo), glm::length(hi));
+  const vec3 pad(1e-6f + 1e-4f * glm::length(hi - lo) + 1e-5f * far);
+  box_ = {lo - pad, hi + pad};
+  boxReady_ = true;
+}
+
+bool Collider::MayHitStatic(const ParentRay& inParent, float maxDistance) const {
+  if (!IsFinite(inParent.ray.origin) || !inParent.directionFinite) return true;  // the exact test decides
+  float enter = 0.0f, exit = 0.0f;
+  // The distances get the same kind of slack as the box.
+  const float reach = maxDistance + 1e-6f + 1e-5f * maxDistance;
+  Slab(InvRay{inParent.ray.origin, inParent.inverse}, box_, reach, enter, exit);
+  return enter <= exit + 1e-6f + 1e-5f * std::fabs(exit);
+}
+
+bool Collider::ParentSpaceRay(const Transform* parent, const Ray& ray, ParentRay& inParent) {
+  inParent.ray = ray;
+  if (!ToSpaceOf(parent, inParent.ray)) return false;
+  inParent.inverse = MakeInv(inParent.ray).inv;
+  inParent.directionFinite = IsFinite(inParent.ray.direction);
+  return true;
 }
 
 // ---------------------------------------------------------------- box
 
 void BoxCollider::DeclareFields(Fields& f) {
+  f.Field("static", isStatic);
   f.Field("center", center);
   f.Field("size", size);
 }
@@ -194,6 +239,7 @@ bool BoxCollider::RaycastLocal(const Ray& ray, float maxDistance, float& distanc
 // ---------------------------------------------------------------- sphere
 
 void SphereCollider::DeclareFields(Fields& f) {
+  f.Field("static", isStatic);
   f.Field("center", center);
   f.Field("radius", radius);
 }
@@ -221,7 +267,10 @@ bool SphereCollider::RaycastLocal(const Ray& ray, float maxDistance, float& dist
 
 // ---------------------------------------------------------------- mesh
 
-void MeshCollider::DeclareFields(Fields& f) { f.Field("sharedMesh", mesh_); }
+void MeshCollider::DeclareFields(Fields& f) {
+  f.Field("static", isStatic);
+  f.Field("sharedMesh", mesh_);
+}
 
 void MeshCollider::SetMesh(std::shared_ptr<const Mesh> mesh) {
   mesh_ = std::move(mesh);
@@ -236,6 +285,7 @@ void MeshCollider::OnEnable() {
 }
 
 void MeshCollider::Build() {
+  ForgetStaticBox();
   nodes_.clear();
   order_.clear();
   bounds_ = {};

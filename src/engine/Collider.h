@@ -29,15 +29,39 @@ class Collider : public Behaviour {
   // fills hit (all but the collider) and returns true.
   bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
+  // Never moves, turns nor scales in its parent, never changes its parent
+  // or shape while live (the board's fields; scene field "static"). Ray casts
+  // keep its box in the parent's space and pass it by when the ray misses
+  // that box, without reading its object. The parent may move.
+  bool isStatic = false;
+
   // Live colliders of the world, in the order they became live.
   static const std::vector<Collider*>& AllLive(World& world);
 
  protected:
   friend class Physics;
-  // The same with the ray already moved into the space of the collider's
-  // parent (a ray cast shares that work among the fields of one board).
-  bool RaycastFromParent(const Ray& ray, const Ray& inParent, float maxDistance, RaycastHit& hit) const;
-  static bool ParentSpaceRay(const Transform* parent, const Ray& ray, Ray& inParent);
+  // A world ray moved into the space of a collider's parent, with what its
+  // children share: a ray cast works it out once for all the fields of one board.
+  struct ParentRay {
+    Ray ray;
+    vec3 inverse{0.0f};            // 1 / direction (huge where it is 0), for the box tests
+    bool directionFinite = false;
+  };
+  static bool ParentSpaceRay(const Transform* parent, const Ray& ray, ParentRay& inParent);
+  // The same as Raycast with the ray already in the parent's space.
+  bool RaycastFromParent(const Ray& ray, const ParentRay& inParent, float maxDistance, RaycastHit& hit) const;
+  // For a static collider: false when the ray (in the space of its
+  // StaticParent) surely misses it within maxDistance. The box is made on
+  // first use after it became live, a little larger than the shape, so
+  // rounding never turns a hit away.
+  bool MayHitStatic(const ParentRay& inParent, float maxDistance) const;
+  // The parent a static collider's box is in (the box is made on first use).
+  const Transform* StaticParent() const {
+    if (!boxReady_) MakeStaticBox();
+    return boxParent_;
+  }
+  void MakeStaticBox() const;
+  void ForgetStaticBox() { boxReady_ = false; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -47,6 +71,12 @@ class Collider : public Behaviour {
   virtual bool RaycastLocal(const Ray& ray, float maxDistance, float& distance, vec3& normal) const = 0;
   // Local bounds of the shape (for a quick miss test).
   virtual Bounds LocalBounds() const = 0;
+
+ private:
+  // A static collider's box in its parent's space, and that parent.
+  mutable Bounds box_;
+  mutable const Transform* boxParent_ = nullptr;
+  mutable bool boxReady_ = false;
 };
 
 class BoxCollider : public Collider {

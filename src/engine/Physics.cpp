@@ -23,9 +23,9 @@ struct Physics::ParentCache {
   const Transform* parent = nullptr;
   bool valid = false;
   bool usable = false;
-  Ray ray;
-  const Ray* For(const Collider& c, const Ray& world) {
-    const Transform* p = c.transform().parent();
+  Collider::ParentRay ray;
+  const Collider::ParentRay* For(const Collider& c, const Ray& world) { return For(c.transform().parent(), world); }
+  const Collider::ParentRay* For(const Transform* p, const Ray& world) {
     if (!valid || p != parent) {
       parent = p;
       valid = true;
@@ -43,8 +43,12 @@ bool Physics::Raycast(World& world, const Ray& rayIn, float maxDistance, int lay
   RaycastHit h;
   ParentCache parent;
   for (Collider* c : Collider::AllLive(world)) {
+    if (c->isStatic) {  // a sure miss passes it by without reading its object
+      const Collider::ParentRay* inParent = parent.For(c->StaticParent(), ray);
+      if (!inParent || !c->MayHitStatic(*inParent, best)) continue;
+    }
     if (layer != kAllLayers && c->object().layer() != layer) continue;
-    const Ray* inParent = parent.For(*c, ray);
+    const Collider::ParentRay* inParent = parent.For(*c, ray);
     if (inParent && c->RaycastFromParent(ray, *inParent, best, h) && (!found || h.distance < hit.distance)) {
       hit = h;
       best = h.distance;
@@ -69,8 +73,12 @@ int Physics::RaycastAll(World& world, const Ray& rayIn, float maxDistance, int l
   RaycastHit h;
   ParentCache parent;
   for (Collider* c : Collider::AllLive(world)) {
+    if (c->isStatic) {
+      const Collider::ParentRay* inParent = parent.For(c->StaticParent(), ray);
+      if (!inParent || !c->MayHitStatic(*inParent, maxDistance)) continue;
+    }
     if (layer != kAllLayers && c->object().layer() != layer) continue;
-    const Ray* inParent = parent.For(*c, ray);
+    const Collider::ParentRay* inParent = parent.For(*c, ray);
     if (inParent && c->RaycastFromParent(ray, *inParent, maxDistance, h)) hits.push_back(h);
   }
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });

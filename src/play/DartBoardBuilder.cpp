@@ -94,9 +94,12 @@ std::shared_ptr<Mesh> PaintedDisc(float radius, int corners, float startDegrees)
   return mesh;
 }
 
+// The board's colliders never move on the board: ray casts keep their boxes.
 void Collide(engine::SceneObject& o, std::shared_ptr<const Mesh> mesh, int layer) {
   o.SetLayer(layer);
-  o.Add<engine::MeshCollider>().SetMesh(std::move(mesh));
+  auto& collider = o.Add<engine::MeshCollider>();
+  collider.isStatic = true;
+  collider.SetMesh(std::move(mesh));
 }
 
 }  // namespace

@@ -260,4 +260,70 @@ TEST_F(PhysicsTest, MeshColliderTakesTheRenderersMeshAndLoadsFromScenes) {
   EXPECT_EQ(w.Find("Back")->Get<MeshCollider>()->sharedMesh(), w.resources().Load<engine::Mesh>("Meshes/Square"));
 }
 
+// Static colliders (the board's fields) keep their boxes in their parent's
+// space: every ray, grazing ones included, must still find what it finds
+// among the same colliders left movable, also after the parent has moved.
+TEST_F(PhysicsTest, StaticCollidersAnswerAsMovableOnesDo) {
+  auto build = [&](const char* layer, bool isStatic) -> engine::SceneObject& {
+    engine::SceneObject& board = Object("Board", {0.0f, 0.1f, 2.37f}, layer);
+    auto child = [&](const char* name, vec3 at) -> engine::SceneObject& {
+      engine::SceneObject& o = world.CreateObject(name, &board);
+      o.SetLayer(world.LayerIndex(layer));
+      o.transform().localPosition = at;
+      return o;
+    };
+    auto mesh = [&](engine::SceneObject& o, std::shared_ptr<engine::Mesh> m) {
+      auto& c = o.Add<MeshCollider>();
+      c.isStatic = isStatic;
+      c.SetMesh(std::move(m));
+    };
+    mesh(child("t_60", {}), engine::Mesh::RingSector(0.099f, 0.107f, 81.0f, 99.0f, 4));
+    mesh(child("s_60", {}), engine::Mesh::RingSector(0.016f, 0.099f, 81.0f, 99.0f, 4));
+    mesh(child("wire", {0.0f, 0.0f, -0.001f}), engine::Mesh::RingSector(0.107f, 0.108f, 0.0f, 360.0f, 40));
+    engine::SceneObject& turned = child("turned", {0.05f, -0.05f, 0.0f});
+    turned.transform().localRotation = engine::EulerDegrees({20.0f, 30.0f, 45.0f});
+    turned.transform().localScale = {0.5f, 2.0f, 1.0f};
+    auto& box = turned.Add<BoxCollider>();
+    box.size = {0.04f, 0.02f, 0.01f};
+    box.isStatic = isStatic;
+    auto& ball = child("ball", {-0.06f, 0.03f, -0.02f}).Add<SphereCollider>();
+    ball.radius = 0.015f;
+    ball.isStatic = isStatic;
+    return board;
+  };
+  engine::SceneObject& fixed = build("Static", true);
+  engine::SceneObject& movable = build("Movable", false);
+  engine::Random random(11);
+  int hits = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 3000; ++i) {
+      const vec3 origin{random.Range(-0.3f, 0.3f), random.Range(-0.2f, 0.4f), random.Range(-0.5f, 0.5f)};
+      // Aimed near the shapes' edges as often as not.
+      const float r = i % 2 == 0 ? random.Range(0.0f, 0.12f) : (i % 4 == 1 ? 0.107f : 0.099f);
+      const vec3 target = fixed.transform().TransformPoint(Polar(r, random.Range(0.0f, 360.0f)));
+      std::vector<RaycastHit> a, b;
+      const engine::Ray ray{origin, glm::normalize(target - origin)};
+      ASSERT_EQ(Physics::RaycastAll(world, ray, 10, world.LayerIndex("Static"), a),
+                Physics::RaycastAll(world, ray, 10, world.LayerIndex("Movable"), b))
+          << "round " << round << ", ray " << i;
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k].distance, b[k].distance);
+        EXPECT_EQ(a[k].object()->name(), b[k].object()->name());
+      }
+      RaycastHit nearest;
+      ASSERT_EQ(Cast(origin, target - origin, 10, "Static", nearest), !a.empty());
+      if (!a.empty()) {
+        EXPECT_EQ(nearest.distance, a[0].distance);
+      }
+      hits += a.empty() ? 0 : 1;
+    }
+    // The parent may move: both boards go elsewhere, turned.
+    for (engine::SceneObject* board : {&fixed, &movable}) {
+      board->transform().localPosition = {0.2f, -0.1f, 1.5f};
+      board->transform().localRotation = engine::EulerDegrees({0.0f, 25.0f, 10.0f});
+    }
+  }
+  EXPECT_GT(hits, 1200);
+}
+
 }  // namespace
