@@ -35,8 +35,13 @@ float Drift::Step(Random& rng, float dt) {
     return value_ = sigma_ * rng.Gaussian();
   }
   if (dt <= 0.0f) return value_;
-  const float a = std::exp(-dt / tau_);
-  value_ = a * value_ + sigma_ * std::sqrt(1.0f - a * a) * rng.Gaussian();
+  // A run steps by one frame time: the factors are worked out once for it.
+  if (dt != stepDt_) {
+    stepDt_ = dt;
+    keep_ = std::exp(-dt / tau_);
+    spread_ = sigma_ * std::sqrt(1.0f - keep_ * keep_);
+  }
+  value_ = keep_ * value_ + spread_ * rng.Gaussian();
   return value_;
 }
 

@@ -33,6 +33,9 @@ class Drift {
   float tau_;
   float value_ = 0.0f;
   bool started_ = false;
+  float stepDt_ = 0.0f;  // the time step the two factors below are for (0: none yet)
+  float keep_ = 0.0f;    // exp(-dt / tau): how much of the value stays
+  float spread_ = 0.0f;  // sigma * sqrt(1 - keep^2): the new draw's share
 };
 
 }  // namespace ar

@@ -436,8 +436,9 @@ void Performer::BuildReport(double t, float dt) {
     if (absent) continue;
     JointSample sample;
     sample.coord3D = joints_[static_cast<std::size_t>(i)];
-    if (const auto image = camera.Project(sample.coord3D)) sample.coord2D = glm::vec3(*image, 0.0f);
-    const bool valid = !hidden && camera.Sees(sample.coord3D);
+    const auto image = camera.Project(sample.coord3D);
+    if (image) sample.coord2D = glm::vec3(*image, 0.0f);
+    const bool valid = !hidden && PinholeCamera::InImage(image);
     sample.valid2D = valid;
     sample.valid3D = valid;
     sample.confidence = valid ? 0.9f : 0.0f;

@@ -13,15 +13,17 @@ float PinholeCamera::TanHalfHeight() const { return TanHalfWidth() / aspect; }
 std::optional<glm::vec2> PinholeCamera::Project(glm::vec3 p) const {
   const float depth = -p.z;
   if (!(depth >= nearZ) || !std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
-  return glm::vec2(p.x / (depth * TanHalfWidth()), p.y / (depth * TanHalfHeight()));
+  const float tanWidth = TanHalfWidth();  // TanHalfHeight() is this over the aspect: one tangent, not two
+  return glm::vec2(p.x / (depth * tanWidth), p.y / (depth * (tanWidth / aspect)));
 }
 
 glm::vec3 PinholeCamera::Unproject(glm::vec2 image, float depth) const {
   return {image.x * depth * TanHalfWidth(), image.y * depth * TanHalfHeight(), -depth};
 }
 
-bool PinholeCamera::Sees(glm::vec3 p) const {
-  const auto image = Project(p);
+bool PinholeCamera::Sees(glm::vec3 p) const { return InImage(Project(p)); }
+
+bool PinholeCamera::InImage(const std::optional<glm::vec2>& image) {
   return image && std::abs(image->x) <= 1.0f && std::abs(image->y) <= 1.0f;
 }
 

@@ -22,6 +22,8 @@ struct PinholeCamera {
   glm::vec3 Unproject(glm::vec2 image, float depth) const;
   // True when the point is in front of the camera and inside the image.
   bool Sees(glm::vec3 point) const;
+  // The same for a point already projected: Sees(p) is InImage(Project(p)).
+  static bool InImage(const std::optional<glm::vec2>& image);
 
   float TanHalfWidth() const;   // tan of half the horizontal field of view
   float TanHalfHeight() const;  // tan of half the vertical field of view

@@ -8,12 +8,6 @@ std::size_t SkeletonMap::size() const {
   return n;
 }
 
-void SkeletonMap::set(SkeletonPointName joint, const JointSample& sample) {
-  if (!InRange(joint)) return;
-  samples_[Slot(joint)] = sample;
-  present_[Slot(joint)] = true;
-}
-
 bool operator==(const SkeletonMap& a, const SkeletonMap& b) {
   for (std::size_t i = 0; i < a.present_.size(); ++i) {
     if (a.present_[i] != b.present_[i]) return false;

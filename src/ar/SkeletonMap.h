@@ -51,7 +51,13 @@ class SkeletonMap {
   }
 
   // Adds or replaces the joint's sample; joints out of range are ignored.
-  void set(SkeletonPointName joint, const JointSample& sample);
+  // Inline: a sample built just before is copied straight from where it was
+  // made (a call reads it back whole and waits on the stores just made).
+  void set(SkeletonPointName joint, const JointSample& sample) {
+    if (!InRange(joint)) return;
+    samples_[Slot(joint)] = sample;
+    present_[Slot(joint)] = true;
+  }
   void erase(SkeletonPointName joint) {
     if (InRange(joint)) present_[Slot(joint)] = false;
   }

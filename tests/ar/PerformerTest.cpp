@@ -253,6 +253,22 @@ TEST(Performer, WalksIntoEveryStanceZone) {
   }
 }
 
+// The jitter's drift keeps its factors for the frame time it steps by: its
+// values stay bit for bit those of the formula, when the step changes too.
+TEST(Drift, StepsGiveTheFormulasValuesForSteadyAndChangingSteps) {
+  ar::Random drawn(5), expectedDraws(5);
+  ar::Drift drift(0.003f, 0.1f);
+  float expected = 0.003f * expectedDraws.Gaussian();  // the first step draws from the whole spread
+  EXPECT_EQ(drift.Step(drawn, 1.0f / 60.0f), expected);
+  for (float dt : {1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.0f, 1.0f / 60.0f, 0.5f, 0.5f}) {
+    if (dt > 0.0f) {
+      const float a = std::exp(-dt / 0.1f);
+      expected = a * expected + 0.003f * std::sqrt(1.0f - a * a) * expectedDraws.Gaussian();
+    }
+    EXPECT_EQ(drift.Step(drawn, dt), expected) << dt;
+  }
+}
+
 TEST(Performer, SameSeedRepeatsExactlyAndOtherSeedsDiffer) {
   auto make = [](uint64_t seed) {
     PerformerParams params;
