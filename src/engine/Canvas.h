@@ -75,11 +75,11 @@ void WalkControls(const SceneObject& parent, const ControlFrame& parentFrame, Vi
     const SceneObject& child = *parent.Child(i);
     if (!child.activeInHierarchy() || child.isDestroyed()) continue;
     Control* control = child.Get<Control>();
-    if (control->isCanvas()) continue;  // a nested canvas draws on its own
     if (!control) {
       WalkControls(child, parentFrame, visit);
       continue;
     }
+    if (control->isCanvas()) continue;  // a nested canvas draws on its own
     const ControlFrame f = control->FrameIn(parentFrame);
     visit(*control, f);
     WalkControls(child, f, visit);

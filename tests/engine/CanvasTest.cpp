@@ -156,6 +156,16 @@ TEST_F(CanvasTest, TopmostControlUnderAPointIsTheLastDrawn) {
   EXPECT_EQ(canvas->Topmost({0, 0}), nullptr);
 }
 
+// A plain object between controls (a group with no control of its own)
+// passes its parent's frame on: its images are found, nothing breaks.
+TEST_F(CanvasTest, AnObjectWithoutAControlPassesItsParentsFrameOn) {
+  SceneObject& group = world.CreateObject("Group", &canvas->object());
+  Image& inside = Add("Inside", &group);
+  inside.sizeDelta = {200, 200};
+  EXPECT_EQ(canvas->Topmost({480, 270}), &inside);
+  EXPECT_EQ(canvas->Topmost({480 + 60, 270}), nullptr);  // 100 units = 50 pixels from the centre
+}
+
 TEST_F(CanvasTest, FillsResolveToTheRectangleOfTheirFilledPart) {
   const Rect r{{100, 100}, {300, 200}};  // centre (200, 150)
   struct Case {
