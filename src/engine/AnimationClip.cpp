@@ -49,6 +49,218 @@ bool ReadVec3(const json& n, vec3& v) {
   return true;
 }
 
+// What a read clip's curves and events get once all is read: keys and
+// events in time order, rotation keys turned into rotations.
+void Finish(AnimationCurve& curve) {
+  std::stable_sort(curve.keys.begin(), curve.keys.end(),
+                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  if (curve.property == AnimatedProperty::Rotation)
+    for (const Keyframe& key : curve.keys) curve.rotations.push_back(EulerDegrees(key.value));
+}
+
+void Finish(std::vector<AnimationEvent>& events) {
+  std::stable_sort(events.begin(), events.end(),
+                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+}
+
+// Reads a well-formed clip straight from its text, without building the
+// JSON document (a figure's clips hold thousands of keys, each an object and
+// a list). Anything it does not expect, a fault or a name given twice, stops
+// it: the document reader then reads the text and names what is wrong.
+class ClipReader : public nlohmann::json_sax<json> {
+ public:
+  explicit ClipReader(AnimationClip& clip) : clip_(clip) {}
+
+  bool null() override { return Scalar(); }
+  bool boolean(bool value) override {
+    if (Top().kind == Kind::Clip && Top().field == Field::Loop) {
+      clip_.loop = value;
+      return Done();
+    }
+    return Scalar();
+  }
+  bool number_integer(number_integer_t value) override { return Number(static_cast<float>(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Number(static_cast<float>(value)); }
+  bool number_float(number_float_t value, const string_t&) override { return Number(static_cast<float>(value)); }
+  bool string(string_t& value) override {
+    Frame& f = Top();
+    if (f.kind == Kind::Curve && f.field == Field::Path) {
+      curve().path = std::move(value);
+      return Done();
+    }
+    if (f.kind == Kind::Curve && f.field == Field::Property) {
+      if (value == "position") curve().property = AnimatedProperty::Position;
+      else if (value == "rotation") curve().property = AnimatedProperty::Rotation;
+      else if (value == "scale") curve().property = AnimatedProperty::Scale;
+      else return false;
+      return Done();
+    }
+    if (f.kind == Kind::Event && f.field == Field::Function) {
+      clip_.events.back().function = std::move(value);
+      return Done();
+    }
+    return Scalar();
+  }
+  bool binary(binary_t&) override { return false; }
+
+  bool start_object(std::size_t) override {
+    Frame& f = Top();
+    if (f.kind == Kind::Skip) return Nest();
+    if (f.kind == Kind::Document) return Push(Kind::Clip);
+    if (f.kind == Kind::Curves) {
+      clip_.curves.emplace_back();
+      return Push(Kind::Curve);
+    }
+    if (f.kind == Kind::Keys) {
+      curve().keys.emplace_back();
+      return Push(Kind::Key);
+    }
+    if (f.kind == Kind::Events) {
+      clip_.events.emplace_back();
+      return Push(Kind::Event);
+    }
+    return f.field == Field::Other && Push(Kind::Skip);
+  }
+  bool key(string_t& name) override {
+    Frame& f = Top();
+    if (f.kind == Kind::Skip) return true;
+    f.field = FieldNamed(f.kind, name);
+    if (f.field == Field::Other) return true;
+    const unsigned bit = 1u << static_cast<unsigned>(f.field);
+    if (f.seen & bit) return false;  // given twice
+    f.seen |= bit;
+    return true;
+  }
+  bool end_object() override {
+    const Frame f = Top();
+    if (f.kind == Kind::Skip) return Unnest();
+    stack_.pop_back();
+    auto has = [&f](Field field) { return (f.seen & (1u << static_cast<unsigned>(field))) != 0; };
+    if (f.kind == Kind::Curve && (!has(Field::Property) || !has(Field::Keys) || curve().keys.empty())) return false;
+    if (f.kind == Kind::Key && (!has(Field::Time) || !has(Field::Value))) return false;
+    if (f.kind == Kind::Event && (!has(Field::Time) || !has(Field::Function))) return false;
+    if (f.kind == Kind::Curve) Finish(curve());
+    if (f.kind == Kind::Clip) return read_ = true;
+    return Done();
+  }
+  bool start_array(std::size_t) override {
+    Frame& f = Top();
+    if (f.kind == Kind::Skip) return Nest();
+    if (f.kind == Kind::Clip && f.field == Field::Curves) return Push(Kind::Curves);
+    if (f.kind == Kind::Clip && f.field == Field::Events) return Push(Kind::Events);
+    if (f.kind == Kind::Curve && f.field == Field::Keys) return Push(Kind::Keys);
+    if (f.kind == Kind::Key && f.field == Field::Value) return Push(Kind::Value);
+    return f.field == Field::Other && f.kind != Kind::Curves && f.kind != Kind::Keys && f.kind != Kind::Events &&
+           f.kind != Kind::Value && Push(Kind::Skip);
+  }
+  bool end_array() override {
+    const Frame f = Top();
+    if (f.kind == Kind::Skip) return Unnest();
+    stack_.pop_back();
+    if (f.kind == Kind::Value && f.count != 3) return false;
+    return Done();
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  bool Finished() const { return read_; }  // the clip's object was read whole
+
+ private:
+  enum class Kind { Document, Clip, Curves, Curve, Keys, Key, Value, Events, Event, Skip };
+  enum class Field { None, Length, Loop, Curves, Events, Path, Property, Keys, Time, Value, Function, Other };
+  struct Frame {
+    Kind kind;
+    Field field = Field::None;  // the member whose value comes next (objects)
+    unsigned seen = 0;          // the members met so far, one bit each
+    int count = 0;              // numbers in a value list; the depth of a skipped value
+  };
+
+  static Field FieldNamed(Kind kind, std::string_view name) {
+    switch (kind) {
+      case Kind::Clip:
+        if (name == "length") return Field::Length;
+        if (name == "loop") return Field::Loop;
+        if (name == "curves") return Field::Curves;
+        if (name == "events") return Field::Events;
+        break;
+      case Kind::Curve:
+        if (name == "path") return Field::Path;
+        if (name == "property") return Field::Property;
+        if (name == "keys") return Field::Keys;
+        break;
+      case Kind::Key:
+        if (name == "time") return Field::Time;
+        if (name == "value") return Field::Value;
+        break;
+      case Kind::Event:
+        if (name == "time") return Field::Time;
+        if (name == "function") return Field::Function;
+        break;
+      default: break;
+    }
+    return Field::Other;
+  }
+
+  Frame& Top() { return stack_.back(); }
+  AnimationCurve& curve() { return clip_.curves.back(); }
+  bool Push(Kind kind) {
+    stack_.push_back({kind});
+    if (kind == Kind::Skip) stack_.back().count = 1;
+    return true;
+  }
+  bool Nest() {
+    ++Top().count;
+    return true;
+  }
+  bool Unnest() {
+    if (--Top().count == 0) {
+      stack_.pop_back();
+      return Done();
+    }
+    return true;
+  }
+  // A member's value is complete: the object waits for its next name.
+  bool Done() {
+    Top().field = Field::None;
+    return true;
+  }
+  // A plain value: only where any value may stand (a member not read).
+  bool Scalar() {
+    Frame& f = Top();
+    if (f.kind == Kind::Skip) return true;
+    return f.field == Field::Other && (f.kind == Kind::Clip || f.kind == Kind::Curve || f.kind == Kind::Key ||
+                                       f.kind == Kind::Event) &&
+           Done();
+  }
+  bool Number(float value) {
+    Frame& f = Top();
+    switch (f.kind) {
+      case Kind::Clip:
+        if (f.field != Field::Length) break;
+        if (value < 0.0f) return false;
+        clip_.length = value;
+        return Done();
+      case Kind::Key:
+        if (f.field != Field::Time) break;
+        curve().keys.back().time = value;
+        return Done();
+      case Kind::Value:
+        if (f.count == 3) return false;
+        curve().keys.back().value[f.count++] = value;
+        return true;
+      case Kind::Event:
+        if (f.field != Field::Time) break;
+        clip_.events.back().time = value;
+        return Done();
+      default: break;
+    }
+    return Scalar();
+  }
+
+  AnimationClip& clip_;
+  std::vector<Frame> stack_{Frame{Kind::Document}};
+  bool read_ = false;
+};
+
 }  // namespace
 
 vec3 AnimationCurve::Evaluate(float time) const {
@@ -61,6 +273,15 @@ vec3 AnimationCurve::Evaluate(float time) const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::string name, std::string& error) {
+  {
+    auto clip = std::make_shared<AnimationClip>();
+    ClipReader reader(*clip);
+    if (json::sax_parse(text, &reader) && reader.Finished()) {
+      clip->name = std::move(name);
+      Finish(clip->events);
+      return clip;
+    }
+  }
   const json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = "expected a JSON object {\"length\", \"loop\", \"curves\", \"events\"}";
@@ -121,10 +342,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
       error = at + ".keys: a curve needs at least one key";
       return nullptr;
     }
-    std::stable_sort(curve.keys.begin(), curve.keys.end(),
-                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-    if (curve.property == AnimatedProperty::Rotation)
-      for (const Keyframe& key : curve.keys) curve.rotations.push_back(EulerDegrees(key.value));
+    Finish(curve);
     clip->curves.push_back(std::move(curve));
   }
   const json& events = doc.contains("events") ? doc["events"] : noList;
@@ -139,8 +357,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     }
     clip->events.push_back({ej["time"].get<float>(), ej["function"].get<std::string>()});
   }
-  std::stable_sort(clip->events.begin(), clip->events.end(),
-                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  Finish(clip->events);
   return clip;
 }
 

@@ -51,10 +51,17 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
   const std::filesystem::path& base = *canonicalRoot_;
   for (std::string_view ext : extensions) {
     std::filesystem::path file = root_ / (std::string(path) + std::string(ext));
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
-    // A link inside the data folder must not lead out of it either. The file
-    // exists, so its real path is one look-up of the whole path.
-    const std::filesystem::path real = std::filesystem::canonical(file, ec);
+    // A link inside the data folder must not lead out of it either. A plain
+    // file's real path is its folder's (found once a folder) and its name.
+    std::filesystem::path real;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::regular) {
+      const std::filesystem::path& folder = RealFolder(file.parent_path());
+      if (folder.empty()) continue;
+      real = folder / file.filename();
+    } else {
+      if (!std::filesystem::is_regular_file(file, ec)) continue;
+      real = std::filesystem::canonical(file, ec);
+    }
     if (ec) continue;
     auto [rootEnd, unused] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
     if (rootEnd != base.end()) {
@@ -64,6 +71,16 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
     return file;
   }
   return std::nullopt;
+}
+
+const std::filesystem::path& Resources::RealFolder(const std::filesystem::path& folder) const {
+  auto it = realFolders_.find(folder.native());
+  if (it == realFolders_.end()) {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(folder, ec);
+    it = realFolders_.emplace(folder.native(), ec ? std::filesystem::path() : std::move(real)).first;
+  }
+  return it->second;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

@@ -96,7 +96,11 @@ class Resources {
     }
   };
   std::filesystem::path root_;
+  // The real path of a folder under the root (empty when it has none), found once.
+  const std::filesystem::path& RealFolder(const std::filesystem::path& folder) const;
+
   mutable std::optional<std::filesystem::path> canonicalRoot_;  // the root's real path, found on first use
+  mutable std::map<std::string, std::filesystem::path, std::less<>> realFolders_;
   bool decodeOnUse_ = false;
   std::map<Key, std::shared_ptr<const void>, KeyLess> cache_;
   std::map<Key, bool, KeyLess> found_;  // Exists answers for paths not loaded

@@ -15,6 +15,7 @@
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Number.h"
 #include "engine/SpriteSheet.h"
 #include "engine/Texture.h"
 #include "support/WorldFixture.h"
@@ -266,6 +267,95 @@ TEST_F(TestAssets, AnimationClipIsReadWithCurvesAndEvents) {
   std::string error;
   EXPECT_EQ(engine::AnimationClip::Parse(R"({"curves": [{"property": "colour", "keys": []}]})", "x", error), nullptr);
   EXPECT_EQ(error, "curves[0].property: expected \"position\", \"rotation\" or \"scale\"");
+}
+
+// Clips are read straight from their text; a name given twice sends the
+// text to the document reader, whose last value wins. Both must read a clip
+// alike: every clip of the game, and one with members nobody reads, keys out
+// of order and whole numbers.
+TEST(ClipReading, BothReadersReadEveryClipAlike) {
+  auto same = [](const engine::AnimationClip& a, const engine::AnimationClip& b, const std::string& what) {
+    EXPECT_EQ(a.length, b.length) << what;
+    EXPECT_EQ(a.loop, b.loop) << what;
+    ASSERT_EQ(a.curves.size(), b.curves.size()) << what;
+    for (std::size_t c = 0; c < a.curves.size(); ++c) {
+      EXPECT_EQ(a.curves[c].path, b.curves[c].path) << what;
+      EXPECT_EQ(a.curves[c].property, b.curves[c].property) << what;
+      ASSERT_EQ(a.curves[c].keys.size(), b.curves[c].keys.size()) << what;
+      for (std::size_t k = 0; k < a.curves[c].keys.size(); ++k) {
+        EXPECT_EQ(a.curves[c].keys[k].time, b.curves[c].keys[k].time) << what;
+        EXPECT_EQ(a.curves[c].keys[k].value, b.curves[c].keys[k].value) << what;
+      }
+      EXPECT_EQ(a.curves[c].rotations, b.curves[c].rotations) << what;
+    }
+    ASSERT_EQ(a.events.size(), b.events.size()) << what;
+    for (std::size_t e = 0; e < a.events.size(); ++e) {
+      EXPECT_EQ(a.events[e].time, b.events[e].time) << what;
+      EXPECT_EQ(a.events[e].function, b.events[e].function) << what;
+    }
+  };
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(DARTS_DATA_DIR) / "Animations"))
+    if (entry.path().extension() == ".json")
+      texts.emplace_back(entry.path().string(), *engine::Resources::ReadFile(entry.path()));
+  ASSERT_GE(texts.size(), 8u);
+  texts.emplace_back("made", R"({"loop": true, "length": 2, "note": {"a": [1, {"b": null}], "c": "d"},
+    "curves": [{"keys": [{"value": [0, 90, 0], "time": 1, "ease": [1, 2]}, {"time": 0.5, "value": [1, 2, 3]}],
+                "property": "rotation", "extra": [[], {}], "path": "Arm/Hand"},
+               {"property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]}]}],
+    "events": [{"time": 1.5, "function": "Late", "why": false}, {"time": 0.25, "function": "Early"}]})");
+  for (const auto& [what, text] : texts) {
+    std::string error;
+    const auto read = engine::AnimationClip::Parse(text, "x", error);
+    ASSERT_NE(read, nullptr) << what << ": " << error;
+    // The clip's own length once more, first: the same clip, by the document reader.
+    char length[32];
+    *engine::FormatFloat(length, length + sizeof length - 1, read->length) = '\0';
+    const std::string twice = "{\"length\": " + std::string(length) + ", " + text.substr(text.find('{') + 1);
+    ASSERT_NE(text.find("\"length\""), std::string::npos) << what;
+    const auto byDocument = engine::AnimationClip::Parse(twice, "x", error);
+    ASSERT_NE(byDocument, nullptr) << what << ": " << error;
+    same(*read, *byDocument, what);
+  }
+  std::string error;
+  const auto made = engine::AnimationClip::Parse(texts.back().second, "made", error);
+  ASSERT_EQ(made->curves.size(), 2u);
+  EXPECT_EQ(made->curves[0].path, "Arm/Hand");
+  EXPECT_EQ(made->curves[0].keys[0].time, 0.5f);  // by time
+  EXPECT_EQ(made->curves[0].rotations.size(), 2u);
+  EXPECT_EQ(made->events[0].function, "Early");
+  // A name given twice: the last value counts, as the document reader has it.
+  EXPECT_EQ(engine::AnimationClip::Parse(R"({"length": 1, "length": 3})", "x", error)->length, 3.0f);
+}
+
+// A broken clip is said the same way, whichever reader met the fault first.
+TEST(ClipReading, BrokenClipsSayWhatIsWrong) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {R"([1, 2])", "expected a JSON object {\"length\", \"loop\", \"curves\", \"events\"}"},
+      {R"({"length": -1})", "length: expected seconds (a number of at least 0)"},
+      {R"({"loop": 1})", "loop: expected true or false"},
+      {R"({"curves": {}})", "curves: expected a list"},
+      {R"({"curves": [{"path": 3, "property": "scale", "keys": []}]})",
+       "curves[0]: expected {\"path\", \"property\", \"keys\"}"},
+      {R"({"curves": [{"property": "scale"}]})", "curves[0]: expected {\"path\", \"property\", \"keys\"}"},
+      {R"({"curves": [{"property": "scale", "keys": []}]})", "curves[0].keys: a curve needs at least one key"},
+      {R"({"curves": [{"property": "scale", "keys": [{"time": 0, "value": [1, 2]}]}]})",
+       "curves[0].keys: expected {\"time\": seconds, \"value\": [x, y, z]}"},
+      {R"({"curves": [{"property": "scale", "keys": [{"time": 0, "value": [1, 2, 3, 4]}]}]})",
+       "curves[0].keys: expected {\"time\": seconds, \"value\": [x, y, z]}"},
+      {R"({"curves": [{"property": "scale", "keys": [{"value": [1, 2, 3]}]}]})",
+       "curves[0].keys: expected {\"time\": seconds, \"value\": [x, y, z]}"},
+      {R"({"events": [{"time": 1}]})", "events: expected {\"time\": seconds, \"function\": name}"},
+      {R"({"events": [{"time": 1, "function": "A"}] )", "expected a JSON object {\"length\", \"loop\", \"curves\", \"events\"}"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(engine::AnimationClip::Parse(c.text, "x", error), nullptr) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
 }
 
 }  // namespace

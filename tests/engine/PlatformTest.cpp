@@ -37,6 +37,7 @@ class ResourceFolder : public ::testing::Test {
     std::ofstream(root / "data" / "Data" / "hello.txt") << "hello";
     std::ofstream(root / "outside.txt") << "secret";
     std::filesystem::create_symlink(root / "outside.txt", root / "data" / "Data" / "link.txt");
+    std::filesystem::create_directory_symlink(root, root / "data" / "Out");  // a linked folder leading out
   }
   void TearDown() override { std::filesystem::remove_all(root); }
   std::filesystem::path root;
@@ -50,7 +51,9 @@ TEST_F(ResourceFolder, LoadsTextRefusesEscapesAndMissesAreNone) {
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(res.LoadText("../outside"), std::nullopt);
   EXPECT_EQ(res.LoadText("Data/link"), std::nullopt);  // a link out of the folder
-  EXPECT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(res.LoadText("Out/outside"), std::nullopt);  // a plain file in a folder linked out of it
+  EXPECT_EQ(res.LoadText("Data/hello"), "hello");
+  EXPECT_EQ(log.Lines().size(), 3u);
   EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
 }
 
