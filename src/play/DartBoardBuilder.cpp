@@ -175,7 +175,7 @@ void DartBoardBuilder::Build() {
       mat = darkSector ? red : green;
       face = darkSector ? faceRed.get() : faceGreen.get();
     }
-    DartBoardMeshes::Append(*face, *mesh);
+    if (!FacePicture) DartBoardMeshes::Append(*face, *mesh);  // the painted face needs no merged colours
     engine::SceneObject& o = Child(w, *boardObject, f.name, vec3(0.0f));
     Show(o, mesh, mat, false);
     Collide(o, mesh, layer);
@@ -196,7 +196,7 @@ void DartBoardBuilder::Build() {
       mesh = Mesh::RingSector(wr.innerRadius, wr.outerRadius, edge, edge + 360.0f, Steps(360.0f, perSector));
     }
     mesh->name = "Board/w";
-    DartBoardMeshes::Append(*faceWires, *mesh);
+    if (!FacePicture) DartBoardMeshes::Append(*faceWires, *mesh);
     engine::SceneObject& o = Child(w, *boardObject, "w", proud);
     Show(o, mesh, wire, false);
     Collide(o, mesh, layer);
