@@ -414,7 +414,8 @@ void Performer::BuildReport(double t, float dt) {
   }
 
   const PinholeCamera& camera = params_.camera;
-  if (camera.Sees(joints_[Slot(J::Body_Center)])) {
+  const float tanWidth = camera.TanHalfWidth();
+  if (PinholeCamera::InImage(camera.Project(joints_[Slot(J::Body_Center)], tanWidth))) {
     listed_ = true;
     state_ = EngineTrackingState::Tracking;
     lastSeen_ = t;
@@ -436,7 +437,7 @@ void Performer::BuildReport(double t, float dt) {
     if (absent) continue;
     JointSample sample;
     sample.coord3D = joints_[static_cast<std::size_t>(i)];
-    const auto image = camera.Project(sample.coord3D);
+    const auto image = camera.Project(sample.coord3D, tanWidth);
     if (image) sample.coord2D = glm::vec3(*image, 0.0f);
     const bool valid = !hidden && PinholeCamera::InImage(image);
     sample.valid2D = valid;

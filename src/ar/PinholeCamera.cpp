@@ -10,10 +10,12 @@ float PinholeCamera::TanHalfWidth() const { return std::tan(glm::radians(horizon
 
 float PinholeCamera::TanHalfHeight() const { return TanHalfWidth() / aspect; }
 
-std::optional<glm::vec2> PinholeCamera::Project(glm::vec3 p) const {
+std::optional<glm::vec2> PinholeCamera::Project(glm::vec3 p) const { return Project(p, TanHalfWidth()); }
+
+std::optional<glm::vec2> PinholeCamera::Project(glm::vec3 p, float tanWidth) const {
   const float depth = -p.z;
   if (!(depth >= nearZ) || !std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
-  const float tanWidth = TanHalfWidth();  // TanHalfHeight() is this over the aspect: one tangent, not two
+  // TanHalfHeight() is the width's tangent over the aspect: one tangent, not two.
   return glm::vec2(p.x / (depth * tanWidth), p.y / (depth * (tanWidth / aspect)));
 }
 

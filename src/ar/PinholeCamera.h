@@ -18,6 +18,8 @@ struct PinholeCamera {
 
   // Image coordinates of a point; empty when it lies behind or too near the camera.
   std::optional<glm::vec2> Project(glm::vec3 point) const;
+  // The same with TanHalfWidth() worked out once by the caller (a frame projects fifteen joints).
+  std::optional<glm::vec2> Project(glm::vec3 point, float tanHalfWidth) const;
   // The point at image coordinates `image` and `depth` metres in front of the camera.
   glm::vec3 Unproject(glm::vec2 image, float depth) const;
   // True when the point is in front of the camera and inside the image.
