@@ -13,12 +13,13 @@ void UVFlowEffect::DeclareFields(engine::Fields& f) {
 
 void UVFlowEffect::OnEnable() {
   if (!m_Renderer) m_Renderer = object().Get<engine::MeshRenderer>();
+  time_ = &Time();
 }
 
 void UVFlowEffect::OnFrame() {
   if (!m_Renderer) return;
   engine::Material* material = m_Renderer->material();
   if (!material) return;
-  const float t = static_cast<float>(Time().time);
+  const float t = static_cast<float>(time_->time);
   material->mainTextureOffset = {t * scrollSpeed_X, t * scrollSpeed_Y};
 }

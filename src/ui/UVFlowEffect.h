@@ -19,4 +19,9 @@ class UVFlowEffect : public engine::Behaviour {
  protected:
   void OnEnable() override;
   void OnFrame() override;
+
+ private:
+  // The world's clock, kept when enabled: 108 effects a frame need not go
+  // through their objects to find it.
+  const engine::GameTime* time_ = nullptr;
 };
