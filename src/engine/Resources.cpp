@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -95,11 +96,12 @@ std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   // A file of known size is read in one go into a string of that size.
-  if (const std::streamoff size = in.tellg(); size >= 0) {
-    std::string text(static_cast<std::size_t>(size), '\0');
+  if (const std::streamoff size = in.tellg(); size >= 0 && size <= std::numeric_limits<std::streamsize>::max()) {
+    const auto count = static_cast<std::streamsize>(size);
+    std::string text(static_cast<std::size_t>(count), '\0');
     in.seekg(0);
-    in.read(text.data(), size);
-    if (in.gcount() == size) return text;
+    in.read(text.data(), count);
+    if (in.gcount() == count) return text;
     in.clear();
     in.seekg(0);
   }
