@@ -6,7 +6,9 @@
 // The address's query passes options to the game: ?start=single&body=demo
 // &lang=zh_CN&seed=7&frames=600 (see darts --help); the page's own:
 // autostart=1 (or =camera) starts without the tap, poseWorkers=N (1-4, 2 by
-// default), pose=gpu runs the pose model on WebGL instead of the processor.
+// default), pose=gpu runs the pose model on WebGL instead of the processor,
+// scale=S (0.25-1) draws the canvas at S times the device pixel ratio (on a
+// software renderer 0.5 by default, else 1).
 'use strict';
 
 const page = {
@@ -72,7 +74,45 @@ function canRun() {
     stop('This browser has no WebGL2, which the game draws with. Turn on hardware acceleration or try another browser.');
     return false;
   }
+  const device = webGlDevice(probe);
+  const scale = renderScale(device);
+  if (scale < 1) {
+    drawAtScale(scale);
+    print(`page: drawing at ${scale} of the device pixel ratio (${device || 'WebGL2'})`);
+  }
+  const lose = probe.getExtension('WEBGL_lose_context');
+  if (lose) lose.loseContext();  // the game makes its own
   return true;
+}
+
+// The device behind WebGL's generic name, where the browser tells it:
+// "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device ...), SwiftShader driver)".
+function webGlDevice(gl) {
+  const info = gl.getExtension('WEBGL_debug_renderer_info');
+  return info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || '') : '';
+}
+
+// A software renderer (no GPU, or one the browser will not use) shades every
+// pixel on the processor, and the game's lit room costs it far more than the
+// display's frame: a quarter of the pixels, scaled up by the browser, keeps
+// the game moving. A GPU draws at the full device pixel ratio.
+const SOFTWARE_SCALE = 0.5;
+function renderScale(device) {
+  const asked = Number(query.get('scale'));
+  if (query.has('scale') && asked > 0) return Math.max(0.25, Math.min(1, asked));
+  return /SwiftShader|llvmpipe|softpipe|Software/i.test(device) ? SOFTWARE_SCALE : 1;
+}
+
+// The game backs its canvas at the device pixel ratio it reads from the page
+// (at the start and whenever the canvas's size changes): below 1, the page
+// reports that much less, and the canvas's style still fills the screen.
+function drawAtScale(scale) {
+  let holder = window;
+  let own;
+  while (holder && !(own = Object.getOwnPropertyDescriptor(holder, 'devicePixelRatio'))) holder = Object.getPrototypeOf(holder);
+  const fixed = window.devicePixelRatio || 1;
+  const real = own && own.get ? () => own.get.call(window) || 1 : () => fixed;
+  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => real() * scale });
 }
 
 // emscripten reports the data file's download as "Downloading data... (n/total)".

@@ -146,8 +146,9 @@ try {
     check(await waitFor(page, /window \(emscripten, /, 5), 'the game opened its WebGL2 window');
     const text = await log(page);
     const size = /in a (\d+)x(\d+) window/.exec(text);
-    check(size && Number(size[1]) === 780 && Number(size[2]) === 1688,
-      `the canvas is backed at the device pixel ratio (${size ? `${size[1]}x${size[2]}` : 'no size'}, want 780x1688)`);
+    check(/page: drawing at 0.5 of the device pixel ratio \(.*SwiftShader/.test(text) && size &&
+      Number(size[1]) === 390 && Number(size[2]) === 844,
+      `on software WebGL the canvas is backed at half the device pixel ratio (${size ? `${size[1]}x${size[2]}` : 'no size'}, want 390x844)`);
     check(await waitFor(page, /onDartReachBoard:Dart/, 40), 'a dart of the demo body reaches the board');
     const shot = await page.screenshot({ path: path.join(out, 'portrait.png') });
     check(distinctColours(readPng(shot)) > 20, 'the portrait screenshot shows the board');
@@ -176,6 +177,17 @@ try {
     check(/Paused/.test(said), `back in front it says so ("${said}")`);
     await page.click('#screen');
     check(await waitFor(page, /darts: resumed/, 5), 'a tap resumes the game');
+    await page.close();
+  }
+
+  // The address's scale: the full device pixel ratio, even on software WebGL.
+  {
+    const page = await open(browser, `${base}?start=single&body=demo&autostart=1&scale=1`, portrait);
+    check(await waitFor(page, /window \(emscripten, /, 60), 'with scale=1 the game opens its window');
+    const text = await log(page);
+    const size = /in a (\d+)x(\d+) window/.exec(text);
+    check(!/page: drawing at/.test(text) && size && Number(size[1]) === 780 && Number(size[2]) === 1688,
+      `with scale=1 the canvas is backed at the device pixel ratio (${size ? `${size[1]}x${size[2]}` : 'no size'}, want 780x1688)`);
     await page.close();
   }
 
