@@ -69,20 +69,23 @@ try {
     const now = await page.evaluate(() => ({ log: window.darts.log.join('\n'), frames: window.darts.poseFrames,
       people: window.darts.posePeople, since: window.darts.poseStarted, at: performance.now() }));
     stats = /darts: (frames: .*)/.exec(now.log);
-    if (!opened && /window \(emscripten, /.test(now.log)) opened = processorTime();
-    if (stats) closed = processorTime();
+    if (!opened && /window \(emscripten, /.test(now.log)) opened = { ...processorTime(), at: now.at };
+    if (stats) closed = { ...processorTime(), at: now.at };
     if (now.frames > 0) poses = now;
   }
   console.log(stats ? stats[1] : 'no figures: the run did not finish');
   const log = await page.evaluate(() => window.darts.log.join('\n'));
   const canvas = /in an? (?:offscreen )?(\d+x\d+) window/.exec(log);
-  const drawn = /page: (drawing at .*)/.exec(log);
+  const drawn = /page: (drawing at .*)/.exec(log.split('\n').filter((l) => /page: drawing at/.test(l)).pop() || '');
   console.log(`canvas ${canvas ? canvas[1] : '?'}${drawn ? `: ${drawn[1]}` : ''}`);
   const draws = /darts: (draw calls .*)/.exec(log);
   if (draws) console.log(draws[1]);
   if (opened && closed) {
     const perFrame = (kind) => ((closed[kind] || 0) - (opened[kind] || 0)) / frames;
-    const total = Object.keys(closed).reduce((sum, kind) => sum + perFrame(kind), 0);
+    const total = Object.keys(closed).filter((kind) => kind !== 'at').reduce((sum, kind) => sum + perFrame(kind), 0);
+    // The median hides a run of slow frames between quick ones: the frames over the run's time say it.
+    const seconds = (closed.at - opened.at) / 1000;
+    console.log(`frames a second over the run: ${(frames / seconds).toFixed(1)} (${frames} in ${seconds.toFixed(1)} s)`);
     console.log(`processor time a frame: ${total.toFixed(1)} ms (GPU process ${perFrame('gpu-process').toFixed(1)}, ` +
       `page ${perFrame('renderer').toFixed(1)})`);
   }
