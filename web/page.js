@@ -8,7 +8,7 @@
 // autostart=1 (or =camera) starts without the tap, poseWorkers=N (1-4, 2 by
 // default), pose=gpu runs the pose model on WebGL instead of the processor,
 // scale=S (0.25-1) draws the canvas at S times the device pixel ratio (on a
-// software renderer 0.5 by default, else 1).
+// software renderer 0.5 by default and 0.4 with the camera, else 1).
 'use strict';
 
 const page = {
@@ -75,10 +75,12 @@ function canRun() {
     return false;
   }
   const device = webGlDevice(probe);
-  const scale = renderScale(device);
+  page.software = isSoftware(device);
+  page.device = device || 'WebGL2';
+  const scale = renderScale(false);
   if (scale < 1) {
     drawAtScale(scale);
-    print(`page: drawing at ${scale} of the device pixel ratio (${device || 'WebGL2'})`);
+    print(`page: drawing at ${scale} of the device pixel ratio (${page.device})`);
   }
   const lose = probe.getExtension('WEBGL_lose_context');
   if (lose) lose.loseContext();  // the game makes its own
@@ -95,24 +97,42 @@ function webGlDevice(gl) {
 // A software renderer (no GPU, or one the browser will not use) shades every
 // pixel on the processor, and the game's lit room costs it far more than the
 // display's frame: a quarter of the pixels, scaled up by the browser, keeps
-// the game moving. A GPU draws at the full device pixel ratio.
+// the game moving. With the camera the pose model takes about one core of
+// it too, and the AR view is a 320x240 camera picture behind the board, so
+// the canvas is backed at less again. A GPU draws at the full device pixel
+// ratio.
 const SOFTWARE_SCALE = 0.5;
-function renderScale(device) {
+const SOFTWARE_CAMERA_SCALE = 0.4;
+function isSoftware(device) { return /SwiftShader|llvmpipe|softpipe|Software/i.test(device); }
+function renderScale(withCamera) {
   const asked = Number(query.get('scale'));
   if (query.has('scale') && asked > 0) return Math.max(0.25, Math.min(1, asked));
-  return /SwiftShader|llvmpipe|softpipe|Software/i.test(device) ? SOFTWARE_SCALE : 1;
+  if (!page.software) return 1;
+  return withCamera ? SOFTWARE_CAMERA_SCALE : SOFTWARE_SCALE;
 }
 
 // The game backs its canvas at the device pixel ratio it reads from the page
 // (at the start and whenever the canvas's size changes): below 1, the page
 // reports that much less, and the canvas's style still fills the screen.
+let drawScale = 1;
 function drawAtScale(scale) {
-  let holder = window;
-  let own;
-  while (holder && !(own = Object.getOwnPropertyDescriptor(holder, 'devicePixelRatio'))) holder = Object.getPrototypeOf(holder);
-  const fixed = window.devicePixelRatio || 1;
-  const real = own && own.get ? () => own.get.call(window) || 1 : () => fixed;
-  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => real() * scale });
+  if (drawScale === 1 && scale !== 1) {
+    let holder = window;
+    let own;
+    while (holder && !(own = Object.getOwnPropertyDescriptor(holder, 'devicePixelRatio'))) holder = Object.getPrototypeOf(holder);
+    const fixed = window.devicePixelRatio || 1;
+    const real = own && own.get ? () => own.get.call(window) || 1 : () => fixed;
+    Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => real() * drawScale });
+  }
+  drawScale = scale;
+}
+// The scale changed mid-game (the camera came or went): the game backs its
+// canvas anew on the window's resize.
+function redrawAtScale(scale) {
+  if (scale === drawScale) return;
+  drawAtScale(scale);
+  print(`page: drawing at ${scale} of the device pixel ratio (${page.device})`);
+  window.dispatchEvent(new Event('resize'));
 }
 
 // emscripten reports the data file's download as "Downloading data... (n/total)".
@@ -159,6 +179,7 @@ function start(withCamera) {
   // The camera chosen: the body is the camera's, unless the address says otherwise.
   if (withCamera && !query.has('body')) args.push('--body', 'camera');
   print(`page: starting darts ${args.join(' ')}`);
+  if (withCamera) redrawAtScale(renderScale(true));
   try {
     page.module.callMain(args);
   } catch (e) {
@@ -204,6 +225,26 @@ const FRAME_WIDTH = 320;
 // Pose models in workers, handed camera frames in turn: on a processor one
 // model answers about every other camera frame, two keep up with 12 or more.
 const POSE_WORKERS = Math.max(1, Math.min(4, Number(query.get('poseWorkers')) || 2));
+// Poses a second at most: the game follows a throw surely from about 12, and
+// each pose beyond costs the processor that the game's own frames need.
+const POSE_RATE = 14;
+// Camera frames a second that a software renderer takes (the picture and the
+// pose model's input): each picture into the game's texture costs it about
+// a frame of drawing. A GPU takes every frame.
+const SOFTWARE_CAMERA_RATE = 15;
+
+// Whether a frame captured at `now` (ms) is due for `pace` ({ rate, due }):
+// `rate` a second on average over the camera's frames, a frame a little
+// early counts (the capture times jitter), and a late one moves the next on
+// rather than making up for it.
+function due(pace, now) {
+  const every = 1000 / pace.rate;
+  return now + every / 4 >= pace.due;
+}
+function taken(pace, now) {
+  const every = 1000 / pace.rate;
+  pace.due = Math.max(pace.due, now - every / 2) + every;
+}
 
 const camera = {
   stream: null,
@@ -215,6 +256,8 @@ const camera = {
   landmarks: 0,    // the landmarks' buffer in the game's memory
   frame: 0,        // camera frames read
   newest: 0,       // the newest frame whose landmarks went to the game
+  framePace: { rate: Infinity, due: 0 },  // the camera frames the page takes at all
+  posePace: { rate: POSE_RATE, due: 0 },   // ... and of those, the ones for the pose model
   workers: [],
   stopped: false,
 };
@@ -223,6 +266,7 @@ async function startCamera() {
   if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) {
     notice('This page cannot use a camera here (it needs HTTPS or localhost): playing by touch.', 10);
     print('page: no camera API: playing by touch');
+    redrawAtScale(renderScale(false));
     return;
   }
   let stream;
@@ -234,6 +278,7 @@ async function startCamera() {
       : e && e.name === 'NotFoundError' ? 'there is no camera' : `the camera failed (${e && e.name})`;
     notice(`No camera: ${why}. Playing by touch.`, 10);
     print(`page: no camera: ${why}; playing by touch`);
+    redrawAtScale(renderScale(false));
     return;
   }
   // The video is not in the page: the game draws its picture behind the
@@ -248,7 +293,8 @@ async function startCamera() {
   page.camera = video;
   await video.play().catch(() => {});
   for (const track of stream.getVideoTracks()) track.addEventListener('ended', cameraEnded);
-  print(`page: camera on (${video.videoWidth}x${video.videoHeight})`);
+  if (page.software) camera.framePace.rate = SOFTWARE_CAMERA_RATE;
+  print(`page: camera on (${video.videoWidth}x${video.videoHeight}${page.software ? `, ${SOFTWARE_CAMERA_RATE} frames a second taken` : ''})`);
   startPose();
   readFrames();
 }
@@ -260,6 +306,7 @@ function cameraEnded() {
   camera.stopped = true;
   notice('The camera stopped (its permission was taken back or it was unplugged). Playing by touch.', 10);
   print('page: the camera stopped; playing by touch');
+  redrawAtScale(renderScale(false));
   stopPose();
   const module = page.module;
   if (module) {
@@ -268,8 +315,9 @@ function cameraEnded() {
   }
 }
 
-// Each new camera frame: scaled once to FRAME_WIDTH, its pixels go into the
-// game as the AR view's picture and, when a model is free, to that model.
+// Each camera frame the page takes: scaled once to FRAME_WIDTH, its pixels
+// go into the game as the AR view's picture and, when a pose is due and a
+// model is free, to that model.
 function readFrames() {
   const video = camera.video;
   const next = () => {
@@ -296,6 +344,8 @@ function frameToGame(capturedAt) {
     camera.canvas.height = height;
     camera.context = camera.canvas.getContext('2d', { willReadFrequently: true });
   }
+  if (!due(camera.framePace, capturedAt)) return;
+  taken(camera.framePace, capturedAt);
   camera.context.drawImage(video, 0, 0, width, height);
   camera.frame += 1;
   const frame = camera.frame;
@@ -311,9 +361,11 @@ function frameToGame(capturedAt) {
   module.HEAPU8.set(camera.context.getImageData(0, 0, width, height).data, camera.picture);
   module._darts_camera_picture(camera.picture, width, height);
 
+  if (!due(camera.posePace, capturedAt)) return;
   const worker = camera.workers.find((w) => w.ready && !w.busy);
   if (!worker) return;
   worker.busy = true;
+  taken(camera.posePace, capturedAt);
   createImageBitmap(camera.canvas).then((bitmap) => {
     worker.postMessage({ kind: 'frame', bitmap, frame, capturedAt, aspect }, [bitmap]);
   }, () => { worker.busy = false; });

@@ -213,6 +213,11 @@ try {
       !/page: pose model:/.test(text),
       `the model finds the player in the clip's frames and they reach the game (${people} of ${answered}, ` +
       `${(answered / Math.max(seconds, 0.001)).toFixed(1)} a second)`);
+    // On software WebGL the camera match draws at 0.4 of the ratio and takes 15 camera frames a second.
+    const backed = await page.$eval('#canvas', (c) => [c.width, c.height]);
+    check(/page: drawing at 0.4 of the device pixel ratio/.test(text) && Math.abs(backed[0] - 675) <= 1 &&
+      Math.abs(backed[1] - 312) <= 1 && /camera on \(640x480, 15 frames a second taken\)/.test(text),
+      `with the camera the canvas is backed at 0.4 of the ratio (${backed.join('x')}, want 675x312), 15 frames a second taken`);
     const shot = readPng(await page.screenshot({ path: path.join(out, 'camera.png') }));
     const bright = leftEdgeBrightness(shot);
     check(bright > 110 && distinctColours(shot) > 20,
@@ -224,6 +229,8 @@ try {
     check(await waitFor(page, /the camera stopped; playing by touch/, 5), 'a camera lost mid-match is said, play goes on');
     check(await waitFor(page, /body: the camera's person left the view/, 5), 'the camera\'s player leaves the game');
     await new Promise((r) => setTimeout(r, 1000));
+    const touch = await page.$eval('#canvas', (c) => [c.width, c.height]);
+    check(touch[0] === 844 && touch[1] === 390, `by touch the canvas is backed at half the ratio again (${touch.join('x')}, want 844x390)`);
     const after = readPng(await page.screenshot({ path: path.join(out, 'camera-lost.png') }));
     check(leftEdgeBrightness(after) < 90 && distinctColours(after) > 20,
       `without the camera the venue is back behind the board (brightness ${leftEdgeBrightness(after).toFixed(0)})`);
