@@ -115,8 +115,10 @@ function renderScale(withCamera) {
 // (at the start and whenever the canvas's size changes): below 1, the page
 // reports that much less, and the canvas's style still fills the screen.
 let drawScale = 1;
+let scaling = false;  // the page's devicePixelRatio is ours
 function drawAtScale(scale) {
-  if (drawScale === 1 && scale !== 1) {
+  if (!scaling) {
+    scaling = true;
     let holder = window;
     let own;
     while (holder && !(own = Object.getOwnPropertyDescriptor(holder, 'devicePixelRatio'))) holder = Object.getPrototypeOf(holder);
