@@ -187,6 +187,36 @@ TEST_F(HandView, TheThrowingHintLeavesTheBoardAndTheHandFree) {
   }
 }
 
+// A tracked player out of place is told to step closer, back or aside by a
+// strip at the top; it must not cover the first turn's throwing hint or the
+// play display's scores, timer and counter, on a wide screen or a tall one.
+TEST_F(HandView, TheStepCloserHintsLeaveThePlayDisplayFree) {
+  const auto meet = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  const auto onScreen = [this](const char* path) {
+    const engine::SceneObject* object = world.Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object ? object->Get<engine::Control>()->ScreenRect() : engine::Rect{};
+  };
+  for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    world.SetScreenSize(screen.x, screen.y);
+    StartMatch(1);
+    engine::SceneObject* hint = world.Find("CanvasGame/PlayMenu/Tutorial_Panel");
+    ASSERT_TRUE(RunUntil([hint] { return hint->activeInHierarchy(); }, 10.0));
+    Frame();
+    const engine::Rect strip = onScreen("CanvasGame/DistanceHints");
+    EXPECT_TRUE(engine::Rect::FromPositionSize({0.0f, 0.0f}, engine::vec2(screen)).Contains(strip.min));
+    for (const char* other : {"CanvasGame/PlayMenu/Tutorial_Panel", "CanvasGame/PlayMenu/Scores/Player1_ScorePanel",
+                              "CanvasGame/PlayMenu/Scores/Player2_ScorePanel", "CanvasGame/PlayMenu/Time_Panel/Label",
+                              "CanvasGame/PlayMenu/Time_Panel/Player1_TimeLeft",
+                              "CanvasGame/PlayMenu/Time_Panel/TimeBarBack", "CanvasGame/PlayMenu/CountPanel/Label",
+                              "CanvasGame/PlayMenu/CountPanel/Hit_Count_Text"})
+      EXPECT_FALSE(meet(strip, onScreen(other))) << other;
+  }
+}
+
 // Loading the game scene again in the same world (the fuzz target and the
 // soak reuse theirs) keeps one frame hook for the hand: it runs once a frame
 // and refreshes only the new scene's hand, which still shows in play and

@@ -388,6 +388,9 @@ def distance_hints():
         panel("TooLeft", "too_left", "TooLeftText"), panel("TooRight", "too_right", "TooRightText"),
         panel("LostTracking", "lost_tracking", "LostTrackingText"),
     ], pos=(0, -150), size=(560, 120), anchor=(0.5, 1), pivot=(0.5, 0.5), extra=[{
+        # On a tall screen the top row is the scores' and the timer's, and the
+        # throwing hint sits under it: the step-closer hints go below both.
+        "type": "PlaceByScreenShape", "TallAnchor": [0.5, 1], "TallPosition": [0, -330]}, {
         "type": "DistanceNotifier", "_tooClosePanel": base + "TooClose", "_tooFarPanel": base + "TooFar",
         "_tooLeftPanel": base + "TooLeft", "_tooRightPanel": base + "TooRight",
         "_lostTrackingPanel": base + "LostTracking"}])
