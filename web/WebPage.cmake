@@ -32,7 +32,7 @@ set_property(TARGET darts APPEND PROPERTY LINK_DEPENDS ${scene_files} "${cjk_fon
 target_link_options(darts PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createDartsGame   # the pose package also uses the name Module
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_darts_pause,_darts_pose_landmarks,_darts_camera_picture"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_darts_pause,_darts_pose_landmarks,_darts_camera_picture,_darts_camera_stopped"
   "-sEXPORTED_RUNTIME_METHODS=callMain,HEAPF32,HEAPU8"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes"
   "SHELL:--preload-file ${fonts_dir}@/fonts")

@@ -268,7 +268,7 @@ async function startCamera() {
   if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) {
     notice('This page cannot use a camera here (it needs HTTPS or localhost): playing by touch.', 10);
     print('page: no camera API: playing by touch');
-    redrawAtScale(renderScale(false));
+    cameraGone();
     return;
   }
   let stream;
@@ -280,7 +280,7 @@ async function startCamera() {
       : e && e.name === 'NotFoundError' ? 'there is no camera' : `the camera failed (${e && e.name})`;
     notice(`No camera: ${why}. Playing by touch.`, 10);
     print(`page: no camera: ${why}; playing by touch`);
-    redrawAtScale(renderScale(false));
+    cameraGone();
     return;
   }
   // The video is not in the page: the game draws its picture behind the
@@ -308,13 +308,21 @@ function cameraEnded() {
   camera.stopped = true;
   notice('The camera stopped (its permission was taken back or it was unplugged). Playing by touch.', 10);
   print('page: the camera stopped; playing by touch');
-  redrawAtScale(renderScale(false));
   stopPose();
   const module = page.module;
   if (module) {
     module._darts_pose_landmarks(0, 0, 4 / 3, performance.now());
     module._darts_camera_picture(0, 0, 0);
   }
+  cameraGone();
+}
+
+// No camera from now on: the game stops looking for a body (no hint asks the
+// player to step into a view that is not there) and the canvas goes back to
+// the scale of play by touch.
+function cameraGone() {
+  if (page.module) page.module._darts_camera_stopped();
+  redrawAtScale(renderScale(false));
 }
 
 // Each camera frame the page takes: scaled once to FRAME_WIDTH, its pixels

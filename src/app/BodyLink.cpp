@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "ar/RecordedSource.h"
 #include "ar/RecordingSource.h"
@@ -58,28 +59,32 @@ struct BodyLink::State {
   bool bodyFileRead = false;
   std::shared_ptr<ar::camera::CameraTracking> camera;
   bool recordStarted = false;
+  bool cameraGone = false;  // the camera stopped for good: no body to look for
   const ar::BodySource* installed = nullptr;  // the source last given to the session
+  const ar::LiveSource* live = nullptr;       // the camera's, in it (alone or under the recorder)
   std::uint64_t pictureSeen = 0;
+#if DARTS_WITH_CAMERA
+  std::vector<ar::camera::CameraTracking::Notice> notices;  // scratch: the camera's news of a frame
+#endif
 
   explicit State(const Options& o) : options(o) {}
 
   // Gives the scene's input controller the bodies, unless it has them already.
   void Attach(engine::World& world) {
     ARSession* session = SessionOf(world);
-    if (!session || (installed && session->Source() == installed)) return;
+    if (!session || cameraGone || (installed && session->Source() == installed)) return;
     if (bodyFileRead) {
       ar::RecordedSource::Options play;
       play.loop = true;
       session->SetSource(std::make_unique<ar::RecordedSource>(bodyText, play));
     }
 #if DARTS_WITH_CAMERA
-    if (camera) session->SetSource(std::make_unique<ar::LiveSource>(camera->Mailbox()));
+    if (camera) SetLive(*session, camera->Mailbox());
 #endif
 #ifdef __EMSCRIPTEN__
     // In the browser the page runs the camera and its pose model: the same
     // live source takes their landmarks from the page's inbox.
-    if (options.body == BodySource::Camera)
-      session->SetSource(std::make_unique<ar::LiveSource>(PoseInbox::Instance().Mailbox()));
+    if (options.body == BodySource::Camera) SetLive(*session, PoseInbox::Instance().Mailbox());
 #endif
     if (!options.recordBody.empty()) {
       auto recorder = std::make_unique<ar::RecordingSource>(session->TakeSource(), options.recordBody, recordStarted);
@@ -88,6 +93,43 @@ struct BodyLink::State {
       session->SetSource(std::move(recorder));
     }
     installed = session->Source();
+  }
+
+#if DARTS_WITH_CAMERA || defined(__EMSCRIPTEN__)
+  void SetLive(ARSession& session, std::shared_ptr<const ar::PoseMailbox> mailbox) {
+    auto source = std::make_unique<ar::LiveSource>(std::move(mailbox));
+    live = source.get();
+    session.SetSource(std::move(source));
+  }
+#endif
+
+  // Once a frame while the camera is the body: its news for the player, one
+  // line each, and whether it has stopped for good.
+  void WatchCamera(engine::World& world) {
+    if (cameraGone) return;
+    bool ended = false;
+#if DARTS_WITH_CAMERA
+    if (!camera) return;
+    notices.clear();
+    camera->Poll(SteadySeconds(), notices);
+    for (const auto& n : notices)
+      engine::Log::Write(n.problem ? engine::LogLevel::Warning : engine::LogLevel::Info, "darts: " + n.text);
+    ended = camera->Failed();
+#elif defined(__EMSCRIPTEN__)
+    ended = PoseInbox::Instance().Ended();
+#endif
+    if (!ended) return;
+    // The last skeleton fades out as lost first, as when the player walks away.
+    ARSession* session = SessionOf(world);
+    const bool ours = session && installed && session->Source() == installed;
+    if (ours && live && live->Status() != ar::LiveStatus::NoBody) return;
+    // Without a camera the tracker stops looking for a body, so no hint asks
+    // the player to step into its view.
+    cameraGone = true;
+    if (ours) session->SetSource(nullptr);
+    installed = nullptr;
+    live = nullptr;
+    engine::Log::Info("darts: the camera has stopped: play goes on by touch, mouse and keys");
   }
 };
 
@@ -131,17 +173,6 @@ std::unique_ptr<BodyLink> BodyLink::Connect(engine::World& world, const Options&
       engine::Log::Warning("darts: " + error);
     } else {
       engine::Log::Info("darts: starting the camera page (" + state.camera->Browser()->Profile().string() + ")");
-      // Once a frame: the page's news for the player, in one line each.
-      std::weak_ptr<ar::camera::CameraTracking> weak = state.camera;
-      auto notices = std::make_shared<std::vector<ar::camera::CameraTracking::Notice>>();
-      world.AddFrameHook([weak, notices](engine::World&) {
-        const auto live = weak.lock();
-        if (!live) return;
-        notices->clear();
-        live->Poll(SteadySeconds(), *notices);
-        for (const auto& n : *notices)
-          engine::Log::Write(n.problem ? engine::LogLevel::Warning : engine::LogLevel::Info, "darts: " + n.text);
-      });
     }
 #elif defined(__EMSCRIPTEN__)
     engine::Log::Info("darts: the body comes from the page's camera");
@@ -153,6 +184,11 @@ std::unique_ptr<BodyLink> BodyLink::Connect(engine::World& world, const Options&
 
   state.Attach(world);
   std::weak_ptr<State> weak = link->state_;
+  if (options.body == BodySource::Camera) {
+    world.AddFrameHook([weak](engine::World& w) {
+      if (const auto s = weak.lock()) s->WatchCamera(w);
+    });
+  }
   world.AddSceneLoadedHook([weak](engine::World& w, const engine::SceneLoadResult& result) {
     if (const auto s = weak.lock(); s && result.ok) s->Attach(w);
   });

@@ -52,6 +52,11 @@ class PoseInbox {
   // updating `seen`; none otherwise. Valid until the next PostPicture.
   const CameraFrame* TakePicture(std::uint64_t& seen) const;
 
+  // The page's camera has stopped for good (refused, missing, unplugged):
+  // the game stops looking for a body.
+  void End() { ended_ = true; }
+  bool Ended() const { return ended_; }
+
   static constexpr int kMaxPictureSide = 4096;  // pixels
 
   static PoseInbox& Instance();
@@ -61,6 +66,7 @@ class PoseInbox {
   ar::PoseFrame frame_{};  // scratch: the landmarks being posted
   std::uint64_t posted_ = 0;
   std::uint64_t refused_ = 0;
+  bool ended_ = false;
   CameraFrame picture_;
 };
 

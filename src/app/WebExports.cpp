@@ -1,6 +1,6 @@
 // The functions the page calls: pause and resume when the tab goes to the
 // background and back, each camera frame's landmarks from the pose model's
-// worker, and the camera's picture for the AR view. Built into the
+// worker, the camera's picture for the AR view, and the camera's end. Built into the
 // browser's game only.
 
 #include <emscripten.h>
@@ -43,5 +43,8 @@ EMSCRIPTEN_KEEPALIVE int darts_pose_landmarks(const float* values, int count, fl
 EMSCRIPTEN_KEEPALIVE int darts_camera_picture(const std::uint8_t* rgba, int width, int height) {
   return app::PoseInbox::Instance().PostPicture(rgba, width, height) ? 1 : 0;
 }
+
+// The camera has stopped for good (refused, missing, or gone mid-match).
+EMSCRIPTEN_KEEPALIVE void darts_camera_stopped() { app::PoseInbox::Instance().End(); }
 
 }  // extern "C"

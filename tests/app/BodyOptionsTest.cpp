@@ -2,9 +2,11 @@
 // read from the command line, and what they connect in the game scene.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/BodyLink.h"
 #include "app/GameWorld.h"
@@ -114,6 +116,34 @@ TEST_F(BodyOptionsWorld, TheCameraWithoutABrowserSaysWhatToInstall) {
     }
   EXPECT_EQ(lines, 1);
   for (int i = 0; i < 3; ++i) world->Step(1.0f / 60.0f);
+}
+
+// A camera whose browser stops: the game says so, stops looking for a body
+// (no hint asks the player into a view that is gone) and plays on.
+TEST_F(BodyOptionsWorld, ACameraThatStopsLeavesNoBodyToLookFor) {
+  if (!app::CameraBuilt()) GTEST_SKIP() << "this build has no live camera";
+  const std::filesystem::path browser = std::filesystem::temp_directory_path() / "darts-stopping-browser.sh";
+  std::ofstream(browser) << "#!/bin/sh\nexit 3\n";
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  engine::LogCapture log;
+  ::setenv("DARTS_BROWSER", browser.c_str(), 1);
+  app::Options options;
+  options.body = app::BodySource::Camera;
+  options.start = 0;
+  Open(options);
+  ::unsetenv("DARTS_BROWSER");
+  ASSERT_NE(link->Camera(), nullptr);
+  ASSERT_NE(Session()->Source(), nullptr);
+  for (int i = 0; i < 300 && Session()->Source(); ++i) {
+    world->Step(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(Session()->Source(), nullptr);
+  EXPECT_TRUE(log.ContainsPrefix("darts: the camera has stopped: play goes on by touch, mouse and keys"));
+  for (int i = 0; i < 90; ++i) world->Step(1.0f / 60.0f);
+  for (const char* hint : {"TooClose", "TooFar", "TooLeft", "TooRight", "LostTracking"})
+    EXPECT_FALSE(world->Find(std::string("CanvasGame/DistanceHints/") + hint)->activeSelf()) << hint;
+  std::filesystem::remove(browser);
 }
 
 }  // namespace

@@ -228,6 +228,8 @@ try {
       .forEach((t) => t.dispatchEvent(new Event('ended'))));
     check(await waitFor(page, /the camera stopped; playing by touch/, 5), 'a camera lost mid-match is said, play goes on');
     check(await waitFor(page, /body: the camera's person left the view/, 5), 'the camera\'s player leaves the game');
+    check(await waitFor(page, /darts: the camera has stopped: play goes on by touch/, 5),
+      'the game stops looking for a body (no hint to step into the view)');
     await new Promise((r) => setTimeout(r, 1000));
     const touch = await page.$eval('#canvas', (c) => [c.width, c.height]);
     check(touch[0] === 844 && touch[1] === 390, `by touch the canvas is backed at half the ratio again (${touch.join('x')}, want 844x390)`);
@@ -253,6 +255,8 @@ try {
     };
     const page = await open(browser, `${base}?start=single&autostart=camera`, portrait, take, name);
     check(await waitFor(page, said, 60), `a camera ${what} is said; the game plays by touch`);
+    check(await waitFor(page, /darts: the camera has stopped: play goes on by touch/, 5),
+      `the camera ${what}: the game looks for no body`);
     const shown = await page.$eval('#notice', (e) => e.style.display !== 'none' && e.textContent.length > 0);
     check(shown, `the camera ${what}: the notice shows on the page`);
     await page.close();
