@@ -37,6 +37,17 @@ class HandView : public test::GameScene {
     player = PlayerController::Instance();
     ASSERT_NE(player, nullptr);
   }
+  // A single-player match on a screen of that size, played until the first
+  // turn's throwing hint shows; the hint, or none when it never came.
+  engine::SceneObject* PlayUntilTheThrowingHint(glm::ivec2 screen) {
+    world.SetScreenSize(screen.x, screen.y);
+    if (!app::StartMatchNow(world, 1)) return nullptr;
+    player = PlayerController::Instance();
+    engine::SceneObject* hint = world.Find("CanvasGame/PlayMenu/Tutorial_Panel");
+    if (!hint || !RunUntil([hint] { return hint->activeInHierarchy(); }, 10.0)) return nullptr;
+    Frame();
+    return hint;
+  }
   engine::Camera& GameCam() const { return *world.Find("Cameras/GameCam")->Get<engine::Camera>(); }
   engine::vec2 BoardCentre() const {
     return engine::vec2(GameCam().WorldToScreenPoint(world.Find("Dartboard/DartBoard")->transform().position()));
@@ -156,11 +167,8 @@ TEST_F(HandView, ShowsOnlyInPlayAndRegrabsAfterTheHandOver) {
 TEST_F(HandView, TheThrowingHintLeavesTheBoardAndTheHandFree) {
   for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
-    world.SetScreenSize(screen.x, screen.y);
-    StartMatch(1);
-    engine::SceneObject* hint = world.Find("CanvasGame/PlayMenu/Tutorial_Panel");
-    ASSERT_TRUE(RunUntil([hint] { return hint->activeInHierarchy(); }, 10.0));
-    Frame();
+    engine::SceneObject* hint = PlayUntilTheThrowingHint(screen);
+    ASSERT_NE(hint, nullptr);
     const engine::Rect rect = hint->Get<engine::Control>()->ScreenRect();
     EXPECT_TRUE(engine::Rect::FromPositionSize({0.0f, 0.0f}, engine::vec2(screen)).Contains(rect.min));
     engine::RaycastHit hit;
@@ -201,11 +209,7 @@ TEST_F(HandView, TheStepCloserHintsLeaveThePlayDisplayFree) {
   };
   for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
-    world.SetScreenSize(screen.x, screen.y);
-    StartMatch(1);
-    engine::SceneObject* hint = world.Find("CanvasGame/PlayMenu/Tutorial_Panel");
-    ASSERT_TRUE(RunUntil([hint] { return hint->activeInHierarchy(); }, 10.0));
-    Frame();
+    ASSERT_NE(PlayUntilTheThrowingHint(screen), nullptr);
     const engine::Rect strip = onScreen("CanvasGame/DistanceHints");
     EXPECT_TRUE(engine::Rect::FromPositionSize({0.0f, 0.0f}, engine::vec2(screen)).Contains(strip.min));
     for (const char* other : {"CanvasGame/PlayMenu/Tutorial_Panel", "CanvasGame/PlayMenu/Scores/Player1_ScorePanel",
