@@ -1,7 +1,7 @@
 // The functions the page calls: pause and resume when the tab goes to the
 // background and back, each camera frame's landmarks from the pose model's
-// worker, the camera's picture for the AR view, and the camera's end. Built into the
-// browser's game only.
+// worker, the camera's picture for the AR view, and the camera's end. Built
+// into the browser's game only.
 
 #include <emscripten.h>
 

@@ -55,6 +55,16 @@ struct BodyOptionsWorld : ::testing::Test {
     link = app::BodyLink::Connect(*world, options);
     ASSERT_NE(link, nullptr);
   }
+  // A single-player match with --body camera, the camera page opened by
+  // `browser` in place of chromium.
+  void OpenCamera(const std::string& browser) {
+    ::setenv("DARTS_BROWSER", browser.c_str(), 1);
+    app::Options options;
+    options.body = app::BodySource::Camera;
+    options.start = 0;
+    Open(options);
+    ::unsetenv("DARTS_BROWSER");
+  }
   ARSession* Session() const { return world->FindFirst<ARInputController>(true)->Session(); }
   std::unique_ptr<engine::World> world;
   std::unique_ptr<app::BodyLink> link;
@@ -100,12 +110,7 @@ TEST_F(BodyOptionsWorld, AMissingBodyFileSaysSoAndTheGameGoesOn) {
 TEST_F(BodyOptionsWorld, TheCameraWithoutABrowserSaysWhatToInstall) {
   if (!app::CameraBuilt()) GTEST_SKIP() << "this build has no live camera";
   engine::LogCapture log;
-  ::setenv("DARTS_BROWSER", "/nonexistent/chromium", 1);
-  app::Options options;
-  options.body = app::BodySource::Camera;
-  options.start = 0;
-  Open(options);
-  ::unsetenv("DARTS_BROWSER");
+  OpenCamera("/nonexistent/chromium");
   EXPECT_EQ(link->Camera(), nullptr);
   int lines = 0;
   for (const engine::LogLine& l : log.Lines())
@@ -126,12 +131,7 @@ TEST_F(BodyOptionsWorld, ACameraThatStopsLeavesNoBodyToLookFor) {
   std::ofstream(browser) << "#!/bin/sh\nexit 3\n";
   std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
   engine::LogCapture log;
-  ::setenv("DARTS_BROWSER", browser.c_str(), 1);
-  app::Options options;
-  options.body = app::BodySource::Camera;
-  options.start = 0;
-  Open(options);
-  ::unsetenv("DARTS_BROWSER");
+  OpenCamera(browser.string());
   ASSERT_NE(link->Camera(), nullptr);
   ASSERT_NE(Session()->Source(), nullptr);
   for (int i = 0; i < 300 && Session()->Source(); ++i) {

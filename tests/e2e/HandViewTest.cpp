@@ -41,8 +41,8 @@ class HandView : public test::GameScene {
   // turn's throwing hint shows; the hint, or none when it never came.
   engine::SceneObject* PlayUntilTheThrowingHint(glm::ivec2 screen) {
     world.SetScreenSize(screen.x, screen.y);
-    if (!app::StartMatchNow(world, 1)) return nullptr;
-    player = PlayerController::Instance();
+    StartMatch(1);
+    if (HasFatalFailure()) return nullptr;
     engine::SceneObject* hint = world.Find("CanvasGame/PlayMenu/Tutorial_Panel");
     if (!hint || !RunUntil([hint] { return hint->activeInHierarchy(); }, 10.0)) return nullptr;
     Frame();
